@@ -1,0 +1,20 @@
+#pragma once
+// Letter case of the 8-bit character set the editor works in (Windows-1252).
+
+inline char LCaseChar(char ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    return static_cast<char>(c + 32);
+  if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<char>(c + 16);
+  if (c == 0x9F) return static_cast<char>(0xFF);
+  return ch;
+}
+
+inline char UCaseChar(char ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+    return static_cast<char>(c - 32);
+  if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<char>(c - 16);
+  if (c == 0xFF) return static_cast<char>(0x9F);
+  return ch;
+}

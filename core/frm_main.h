@@ -1,0 +1,94 @@
+#pragma once
+// The main window: the whole editor state and every editing method. Each
+// group of methods is defined in the folder named beside it.
+#include <cstdint>
+#include <string>
+
+#include "core/surface.h"
+#include "find/frm_find.h"
+#include "platform/platform.h"
+
+class frmMain {
+ public:
+  explicit frmMain(const platform::Services& services);
+
+  // --- core/: start-up, state helpers, resize, shutdown ---
+  void Form_Initialize();
+  void SplitText();
+  void UnSelect();
+  int16_t GetSelect() const;
+  void CalcScrollPos();
+  void Form_Resize(int clientWidth, int clientHeight);
+  void pc_Resize();
+  void Form_Unload();
+
+  // --- render/: painter, scrollbar, caret blink ---
+  void DrawBOX();
+  void DrawScrolls();
+  void ScrollUpDown(int16_t& W);
+  void Timer1_Timer();
+
+  // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
+  std::string GetText() const;
+  void DeleteSelected();
+  void PastText(const std::string& txt);
+  void pc_KeyPress(int16_t& CDD);
+  void KeyPress(int32_t& CDD);
+  void mnuEdit_Click();
+  void mnuCut_Click();
+  void mnuCopy_Click();
+  void mnuPast_Click();
+  void mnuSelectall_Click();
+  void mnuDuplicate_Click();
+  void RunMenuItem(platform::MenuItem item);  // the chosen item's Click
+
+  // --- input/: mouse ---
+  void pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+  void pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+  void pc_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+  void pc_DblClick();
+
+  // --- complete/: word at cursor, completion list ---
+  std::string GetCurrentWord(int32_t& X1, int32_t& X2) const;
+  void CompleteWord();  // the completion steps for the word at the cursor
+  void List1_KeyPress(int16_t& KeyAscii);
+  void List1_DblClick();
+  void List1_LostFocus();
+
+  // --- find/: the open command of the find dialog ---
+  void mnuFind_Click();
+
+  // Controls.
+  platform::Services svc;
+  Surface pc;    // the canvas
+  Surface curb;  // the pixels under the caret
+  Surface scbr;  // the scrollbar skin
+  frmFind Find;  // the find dialog's handlers
+
+  // Editor state.
+  int32_t scOYP = 0;
+  int32_t scOCYP = 0;
+  std::string SearchLine;
+  std::string SourceText;
+  int32_t LineHeight = 0;
+  int32_t CharWidth = 0;
+  int32_t BoxWidth = 0;
+  int32_t BoxHeight = 0;
+  double ThumbPos = 0;
+  int32_t TopLine = 0;
+  int32_t TrackLen = 0;
+  double ScrollRatio = 0;
+  int32_t ThumbLen = 0;
+  int32_t SelStartX = 0, SelStartY = 0;
+  int32_t SelEndX = 0, SelEndY = 0;
+  int32_t CurX = 0, CurY = 0;
+  int32_t WantX = 0;
+  int32_t CaretPxX = 0, CaretPxY = 0;
+  int32_t CaretPhase = 0;
+  double LastKeyTime = 0;
+
+  // Mouse drag state.
+  int32_t GrabY = 0;
+  int32_t ThumbHeld = 0;
+  int32_t CornerHeld = 0;
+};

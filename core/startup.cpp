@@ -1,0 +1,102 @@
+#include <cmath>
+#include <vector>
+
+#include "core/frm_main.h"
+#include "core/line_store.h"
+#include "input/keyboard_hook.h"
+#include "settings/settings.h"
+#include "syntax/syntax.h"
+
+using modSTR::Lines;
+
+frmMain::frmMain(const platform::Services& services)
+    : svc(services), pc(801, 416), curb(2, 25), scbr(35, 78), Find(*this) {
+  pc.SetFont(svc.font);
+}
+
+void frmMain::Form_Initialize() {
+  SearchLine = "by QEL";
+  modSettings::LoadSettings();
+  static const char* const demo[] = {
+      "' by QEL",
+      "' contact: editor@example.org",
+      "",
+      "Dim NAME$ as string",
+      "Dim age$ as string",
+      "INPUT \"What is your name\"; NAME$",
+      "PRINT \"Hello, \"; NAME$; \"! \";",
+      "INPUT \"How old are you\"; age$",
+      "PRINT \"The user, \"; NAME$; \" is \"; age$; \" years old\"",
+      "End",
+  };
+  SourceText = demo[0];
+  for (size_t i = 1; i < std::size(demo); ++i) SourceText += std::string("\r\n") + demo[i];
+  SplitText();
+  LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));
+  CharWidth = static_cast<int32_t>(std::lrint(pc.TextWidth("0")));
+  scOYP = -1;
+  DrawBOX();
+  modKeybHook::Main = this;
+  modKeybHook::HookHandle = svc.host->SetWindowsHookEx(modKeybHook::KeyboardProc);
+  modKeybHook::HookCanvas(svc.host->CanvasHandle());
+}
+
+void frmMain::SplitText() {
+  if (SourceText.empty()) {
+    Lines.assign(1, LineRec{});
+    return;
+  }
+  std::vector<std::string> pieces;
+  std::string::size_type start = 0;
+  while (true) {
+    const auto at = SourceText.find("\r\n", start);
+    if (at == std::string::npos) break;
+    pieces.push_back(SourceText.substr(start, at - start));
+    start = at + 2;
+  }
+  pieces.push_back(SourceText.substr(start));
+
+  Lines.assign(pieces.size(), LineRec{});
+  if (BoxHeight == 0) BoxHeight = pc.Height();
+  if (LineHeight == 0) LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));
+  // Only the first screenful is coloured now; the painter colours the rest
+  // when it first shows them.
+  const double fit = LineHeight > 0 ? static_cast<double>(BoxHeight) / LineHeight + 1 : 0;
+  for (size_t y = 0; y < pieces.size(); ++y) {
+    Lines[y].Parsed = 0;
+    Lines[y].Text = std::move(pieces[y]);
+    if (static_cast<double>(y) < std::trunc(fit)) FormateLine(static_cast<int32_t>(y));
+  }
+}
+
+void frmMain::UnSelect() {
+  SelStartX = SelEndX = CurX;
+  SelStartY = SelEndY = CurY;
+}
+
+int16_t frmMain::GetSelect() const {
+  return (SelStartX != SelEndX || SelStartY != SelEndY) ? -1 : 0;
+}
+
+void frmMain::CalcScrollPos() {
+  if (ScrollRatio > 0) ThumbPos = TopLine / ScrollRatio;
+}
+
+void frmMain::Form_Resize(int clientWidth, int clientHeight) {
+  const int w = clientWidth - 16, h = clientHeight - 16;
+  if (w > 40 && h > 40) svc.host->MoveCanvas(8, 8, w, h);
+}
+
+void frmMain::pc_Resize() {
+  scOYP = -1;
+  BoxWidth = pc.Width();
+  BoxHeight = pc.Height();
+  CalcScrollPos();
+  DrawBOX();
+}
+
+void frmMain::Form_Unload() {
+  svc.find->Unload();
+  svc.host->UnhookWindowsHookEx(modKeybHook::HookHandle);
+  modKeybHook::UnhookCanvas();
+}

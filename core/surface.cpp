@@ -1,0 +1,131 @@
+#include "core/surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+void Surface::Resize(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  std::vector<uint32_t> next(static_cast<size_t>(w) * h, 0xFFFFFFFFu);
+  const int cw = std::min(w, w_), ch = std::min(h, h_);
+  for (int y = 0; y < ch; ++y)
+    std::copy_n(&px_[static_cast<size_t>(y) * w_], cw, &next[static_cast<size_t>(y) * w]);
+  px_.swap(next);
+  w_ = w;
+  h_ = h;
+}
+
+uint32_t Surface::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+  return FromPixel(px_[static_cast<size_t>(y) * w_ + x]);
+}
+
+void Surface::SetPixel(int x, int y, uint32_t colour) {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  px_[static_cast<size_t>(y) * w_ + x] = ToPixel(colour);
+}
+
+void Surface::FillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, w_ - 1);
+  y2 = std::min(y2, h_ - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const uint32_t p = ToPixel(colour);
+  for (int y = y1; y <= y2; ++y)
+    std::fill_n(&px_[static_cast<size_t>(y) * w_ + x1], x2 - x1 + 1, p);
+}
+
+void Surface::Frame(int x1, int y1, int x2, int y2, uint32_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  FillBox(x1, y1, x2, y1, colour);
+  FillBox(x1, y2, x2, y2, colour);
+  FillBox(x1, y1, x1, y2, colour);
+  FillBox(x2, y1, x2, y2, colour);
+}
+
+void Surface::Line(int x1, int y1, int x2, int y2, uint32_t colour) {
+  // Bresenham, stopping one pixel short of the end point.
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  while (x1 != x2 || y1 != y2) {
+    SetPixel(x1, y1, colour);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += stepY;
+    }
+  }
+}
+
+void Surface::TextOut(int x, int y, std::string_view text) {
+  if (font_ && !text.empty()) font_->TextOut(*this, x, y, text, textColour_);
+}
+
+double Surface::TextWidth(std::string_view text) const {
+  return font_ ? font_->TextWidth(text) : 0;
+}
+
+double Surface::TextHeight(std::string_view text) const {
+  return font_ ? font_->TextHeight(text) : 0;
+}
+
+void BlockCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
+  // Clip against both images, moving the two origins together.
+  if (sx < 0) {
+    w += sx;
+    dx -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    dy -= sy;
+    sy = 0;
+  }
+  if (dx < 0) {
+    w += dx;
+    sx -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    h += dy;
+    sy -= dy;
+    dy = 0;
+  }
+  w = std::min({w, src.Width() - sx, dst.Width() - dx});
+  h = std::min({h, src.Height() - sy, dst.Height() - dy});
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(src.Bits() + static_cast<size_t>(sy + y) * src.Width() + sx, w,
+                dst.Bits() + static_cast<size_t>(dy + y) * dst.Width() + dx);
+}
+
+void TransparentStretch(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx,
+                        int sy, int sw, int sh, uint32_t transparent) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const uint32_t key = Surface::ToPixel(transparent);
+  const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
+  const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
+  for (int y = y0; y < y1; ++y) {
+    // Nearest source pixel for each target pixel.
+    const int srcY = sy + static_cast<int>(static_cast<int64_t>(y - dy) * sh / dh);
+    if (srcY < 0 || srcY >= src.Height()) continue;
+    const uint32_t* srow = src.Bits() + static_cast<size_t>(srcY) * src.Width();
+    uint32_t* drow = dst.Bits() + static_cast<size_t>(y) * dst.Width();
+    for (int x = x0; x < x1; ++x) {
+      const int srcX = sx + static_cast<int>(static_cast<int64_t>(x - dx) * sw / dw);
+      if (srcX < 0 || srcX >= src.Width()) continue;
+      if (srow[srcX] != key) drow[x] = srow[srcX];
+    }
+  }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A picture surface with its own off-screen image: the canvas, the caret
+// store and the skin holder are each one of these.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Font;
+}
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int w, int h) { Resize(w, h); }
+
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  // Pixels as 0xFFRRGGBB, row after row; the toolkit shows this buffer as it is.
+  uint32_t* Bits() { return px_.data(); }
+  const uint32_t* Bits() const { return px_.data(); }
+
+  // Keeps the pixels that still fit; new ones are white.
+  void Resize(int w, int h);
+
+  // Colour values (red + 256 green + 65536 blue) to and from pixels: the one
+  // place where the two formats meet.
+  static uint32_t ToPixel(uint32_t colour) {
+    return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+  }
+  static uint32_t FromPixel(uint32_t pixel) {
+    return (pixel >> 16 & 0xFF) | (pixel & 0xFF00) | (pixel & 0xFF) << 16;
+  }
+  uint32_t Pixel(int x, int y) const;  // colour value; 0 outside the image
+  void SetPixel(int x, int y, uint32_t colour);
+
+  // Both corners included, in any order.
+  void FillBox(int x1, int y1, int x2, int y2, uint32_t colour);
+  void Frame(int x1, int y1, int x2, int y2, uint32_t colour);
+  // One pixel wide, the end point not drawn.
+  void Line(int x1, int y1, int x2, int y2, uint32_t colour);
+
+  // Text in the surface's font, no background.
+  void SetFont(platform::Font* font) { font_ = font; }
+  void SetTextColor(uint32_t colour) { textColour_ = colour; }
+  void TextOut(int x, int y, std::string_view text);
+  double TextWidth(std::string_view text) const;
+  double TextHeight(std::string_view text) const;
+
+ private:
+  int w_ = 0, h_ = 0;
+  std::vector<uint32_t> px_;
+  platform::Font* font_ = nullptr;
+  uint32_t textColour_ = 0;
+};
+
+// Plain copy of a w x h block; whatever falls outside either image is skipped.
+void BlockCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+
+// Scales the source rectangle onto the destination rectangle, leaving the
+// destination alone where the source pixel has the colour `transparent`.
+void TransparentStretch(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx,
+                        int sy, int sw, int sh, uint32_t transparent);

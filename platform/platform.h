@@ -1,0 +1,126 @@
+#pragma once
+// What the editor asks of the desktop. One implementation lives in
+// platform/qt; the tests bring an in-memory one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Surface;
+
+namespace platform {
+
+// The font of a surface ("Courier New" 9.75 points for the canvas).
+class Font {
+ public:
+  virtual ~Font() = default;
+  // Glyphs with the first cell's top-left corner at (x, y); no background.
+  virtual void TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) = 0;
+  virtual double TextWidth(std::string_view text) = 0;
+  virtual double TextHeight(std::string_view text) = 0;
+};
+
+enum class Pointer { Arrow, IBeam };
+
+using HookHandle = intptr_t;
+// Keyboard hook callback and window procedure, with the meanings of the
+// desktop they were modelled on (hook code, virtual key, key flags; window,
+// message, wParam, lParam).
+using HookProc = int32_t (*)(int32_t code, int32_t wParam, int32_t lParam);
+using WndProc = int32_t (*)(int32_t hwnd, uint32_t msg, int32_t wParam, int32_t lParam);
+constexpr uint32_t WM_MOUSEWHEEL = 522;
+
+// The main window and the system services around it.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual void SetCaption(const std::string& text) = 0;
+  // Places the canvas in the window's client area; a change of size comes
+  // back as the canvas's resize event.
+  virtual void MoveCanvas(int x, int y, int w, int h) = 0;
+  virtual void RefreshCanvas() = 0;  // show the canvas image at once
+  virtual void UpdateCanvas() = 0;   // show it at the next ordinary repaint
+  virtual void SetPointer(Pointer shape) = 0;
+  virtual void SetTimerInterval(int ms) = 0;  // the blink timer
+
+  virtual bool CanvasHasFocus() = 0;
+  virtual void FocusCanvas() = 0;
+
+  // Plain text with CR LF between lines; empty when the clipboard holds no text.
+  virtual std::string ClipboardText() = 0;
+  virtual void ClearClipboard() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+
+  // Negative while the key is down (virtual-key codes).
+  virtual int16_t GetKeyState(int vk) = 0;
+  // Nonzero when the key is down now or was pressed since the last query.
+  virtual int16_t GetAsyncKeyState(int vk) = 0;
+  // Seconds on a clock that never goes backwards.
+  virtual double Clock() = 0;
+
+  // Every key press, auto-repeat and release of the program reaches the hook
+  // before the focused control; releases have bit 31 of lParam set.
+  virtual HookHandle SetWindowsHookEx(HookProc proc) = 0;
+  virtual int32_t CallNextHookEx(HookHandle hook, int32_t code, int32_t wParam, int32_t lParam) = 0;
+  virtual bool UnhookWindowsHookEx(HookHandle hook) = 0;
+
+  // The canvas window: its handle, and the procedure that its messages (the
+  // wheel among them) go through. Setting one returns the previous one.
+  virtual int32_t CanvasHandle() = 0;
+  virtual WndProc SetCanvasWndProc(int32_t hwnd, WndProc proc) = 0;
+  virtual int32_t CallWindowProc(WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
+                                 int32_t lParam) = 0;
+};
+
+// The completion list List1, a child of the canvas.
+class ListBox {
+ public:
+  virtual ~ListBox() = default;
+  virtual void Clear() = 0;
+  virtual void AddItem(const std::string& text, int index) = 0;
+  virtual void SetItemData(int index, int32_t data) = 0;
+  virtual int32_t ItemData(int index) = 0;
+  virtual int ListCount() = 0;
+  virtual std::string List(int index) = 0;  // an item's text
+  virtual int ListIndex() = 0;              // -1 when nothing is selected
+  virtual void SetListIndex(int index) = 0;
+  virtual void Move(int left, int top) = 0;  // canvas pixels
+  virtual bool Visible() = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetFocus() = 0;
+};
+
+enum class MenuItem { None, Cut, Copy, Past, SelectAll, Duplicate, Find, FindNext, Replace };
+
+// The context menu mnuEdit.
+class PopupMenu {
+ public:
+  virtual ~PopupMenu() = default;
+  virtual void SetEnabled(MenuItem item, bool enabled) = 0;
+  // Shows the menu at the pointer and waits until it closes; the chosen item
+  // (None when dismissed).
+  virtual MenuItem Popup() = 0;
+};
+
+// The find dialog's window. A change of its text, by the user or by
+// SetText, comes back as the Change event of Text1.
+class FindDialog {
+ public:
+  virtual ~FindDialog() = default;
+  virtual bool Loaded() = 0;
+  virtual void Show() = 0;  // loads it first when needed; centred when first shown
+  virtual void Hide() = 0;
+  virtual void Unload() = 0;
+  virtual std::string Text() = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+struct Services {
+  Host* host = nullptr;
+  Font* font = nullptr;
+  ListBox* list = nullptr;
+  PopupMenu* menu = nullptr;
+  FindDialog* find = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include <string>
+
+#include "core/charset.h"
+#include "core/line_store.h"
+#include "settings/settings.h"
+#include "syntax/syntax.h"
+
+using modSTR::AddPart;
+using modSTR::Lines;
+
+int16_t IsTechSymb(std::string_view S) {
+  if (S.size() != 1) return 0;
+  switch (S[0]) {
+    case ' ':
+    case ',':
+    case '.':
+    case '(':
+    case ')':
+    case '@':
+    case '#':
+    case ';':
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+bool IsSep(char c) {
+  return IsTechSymb(std::string_view(&c, 1)) != 0;
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The lower-cased characters of s from p equal the lower-case word w.
+bool LowerMatches(const std::string& s, size_t p, std::string_view w) {
+  if (s.size() - p < w.size()) return false;
+  for (size_t i = 0; i < w.size(); ++i)
+    if (LCaseChar(s[p + i]) != w[i]) return false;
+  return true;
+}
+
+// Length of the first keyword that stands at p between separators, or 0.
+size_t KeywordAt(const std::string& s, size_t p) {
+  if (p > 0 && !IsSep(s[p - 1])) return 0;  // no keyword can pass the left bound
+  const char first = LCaseChar(s[p]);
+  for (const std::string& k : modSettings::Keywords) {
+    const size_t L = k.size();
+    if (L == 0 || k[0] != first || !LowerMatches(s, p, k)) continue;
+    if (p + L == s.size() || IsSep(s[p + L])) return L;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FormateLine(int32_t Y) {
+  modSTR::ClearParts(Y);
+  Lines[Y].Parsed = -1;
+  const std::string s = Lines[Y].Text;  // the scan copy; recasing goes to the stored line
+  const size_t N = s.size();
+  size_t runStart = 0;
+  auto flush = [&](size_t p) {
+    if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
+  };
+
+  for (size_t p = 0; p < N; ++p) {
+    const char c = s[p];
+    if (IsSep(c)) continue;
+    if (c == '\'' || LowerMatches(s, p, "rem ")) {
+      flush(p);
+      AddPart(Y, s.substr(p), modSettings::clrComment);
+      // A comment ending in " _" carries on over the whole next line.
+      if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
+        modSTR::ClearParts(Y + 1);
+        AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
+        Lines[Y + 1].Parsed = -1;
+      }
+      return;
+    }
+    if (c == '"') {
+      const size_t q = s.find('"', p + 1);
+      if (q != std::string::npos) {
+        flush(p);
+        AddPart(Y, s.substr(p, q - p + 1), modSettings::clrString);
+        runStart = q + 1;
+        p = q;
+        continue;
+      }
+    }
+    if (modSettings::ColorNumbers == -1 && IsDigit(c)) {
+      flush(p);
+      size_t e = p + 1;
+      while (e < N && IsDigit(s[e])) ++e;
+      AddPart(Y, s.substr(p, e - p), modSettings::clrNumber);
+      if (e == N) return;
+      runStart = e;
+      p = e - 1;
+      continue;
+    }
+    if (const size_t L = KeywordAt(s, p)) {
+      flush(p);
+      std::string& text = Lines[Y].Text;
+      text[p] = UCaseChar(text[p]);
+      for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
+      AddPart(Y, text.substr(p, L), modSettings::clrKeyword);
+      runStart = p + L;
+      p += L - 1;
+    }
+  }
+  flush(N);
+}

@@ -1,0 +1,54 @@
+#include <string>
+#include <vector>
+
+#include "core/line_store.h"
+#include "syntax/syntax.h"
+
+namespace {
+
+// Every occurrence, left to right, without rescanning what was put in.
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  std::string out;
+  size_t start = 0;
+  for (size_t at; (at = s.find(from, start)) != std::string::npos; start = at + from.size()) {
+    out.append(s, start, at - start);
+    out.append(to);
+  }
+  if (start == 0) return;
+  out.append(s, start);
+  s.swap(out);
+}
+
+}  // namespace
+
+void LevelLine(int32_t Y) {
+  static const std::pair<std::string_view, std::string_view> kRules[] = {
+      {"=", " = "}, {"-", " - "}, {"+", " + "},   {"*", " * "}, {"/", " / "},
+      {"^", " ^ "}, {"&", " & "}, {"\\", " \\ "}, {",", ", "},  {":", ": "},
+      {";", "; "},  {"  ", " "},  {"   ", " "},
+  };
+  const std::string& text = modSTR::Lines[Y].Text;
+  size_t n = text.find_first_not_of(' ');
+  if (n == std::string::npos) n = text.size();
+  const std::string t = text.substr(n);
+
+  // Pieces between double quotes; the odd ones are inside string literals.
+  std::string u;
+  if (!t.empty()) {
+    size_t start = 0;
+    for (int piece = 0;; ++piece) {
+      const size_t q = t.find('"', start);
+      std::string part = t.substr(start, q == std::string::npos ? std::string::npos : q - start);
+      if (piece % 2 == 0)
+        for (const auto& [from, to] : kRules) ReplaceAll(part, from, to);
+      u += part;
+      if (q == std::string::npos) break;
+      u += '"';
+      start = q + 1;
+    }
+  }
+  size_t keep = u.size();
+  while (keep > 1 && u[keep - 1] == ' ') --keep;
+  u.resize(keep);
+  modSTR::Lines[Y].Text = std::string(n, ' ') + u;
+}

@@ -1,0 +1,202 @@
+#pragma once
+// In-memory stand-ins for the desktop, so the editor runs without a display.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/surface.h"
+#include "platform/platform.h"
+
+// Every glyph is an 8 x 16 cell; a character other than a space fills the
+// box (2, 3)-(5, 12) of its cell, so tests can see where text went.
+class FakeFont : public platform::Font {
+ public:
+  static constexpr int kWidth = 8, kHeight = 16;
+  struct Call {
+    int x, y;
+    std::string text;
+    uint32_t colour;
+  };
+  std::vector<Call> calls;
+
+  void TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) override {
+    calls.push_back({x, y, std::string(text), colour});
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != ' ')
+        s.FillBox(x + static_cast<int>(i) * kWidth + 2, y + 3, x + static_cast<int>(i) * kWidth + 5,
+                  y + 12, colour);
+  }
+  double TextWidth(std::string_view text) override { return double(kWidth) * text.size(); }
+  double TextHeight(std::string_view) override { return kHeight; }
+};
+
+enum class FakeFocus { Canvas, List, Find, Other };
+
+class FakeHost : public platform::Host {
+ public:
+  std::string caption;
+  std::function<void(int, int, int, int)> onMoveCanvas;
+  std::function<void()> onListLostFocus;
+  int refreshes = 0, updates = 0;
+  platform::Pointer pointer = platform::Pointer::Arrow;
+  int timerInterval = 500;
+  FakeFocus focus = FakeFocus::Canvas;
+  std::string clipboard;
+  int clipboardClears = 0;
+  std::set<int> keysDown;
+  double now = 100.0;
+  platform::HookProc hook = nullptr;
+  bool hookFails = false;
+  int nextHookCalls = 0;
+  int unhookCalls = 0;
+  static constexpr int32_t kCanvas = 42;
+  platform::WndProc canvasProc = &DefaultProc;
+  static inline int defaultProcCalls = 0;
+
+  static int32_t DefaultProc(int32_t, uint32_t, int32_t, int32_t) {
+    ++defaultProcCalls;
+    return 7;  // something other than 0, so a pass-through is visible
+  }
+  // A message sent to the canvas window, through whatever procedure it has.
+  int32_t SendToCanvas(uint32_t msg, int32_t wParam, int32_t lParam = 0) {
+    return canvasProc(kCanvas, msg, wParam, lParam);
+  }
+
+  void SetCaption(const std::string& text) override { caption = text; }
+  void MoveCanvas(int x, int y, int w, int h) override {
+    if (onMoveCanvas) onMoveCanvas(x, y, w, h);
+  }
+  void RefreshCanvas() override { ++refreshes; }
+  void UpdateCanvas() override { ++updates; }
+  void SetPointer(platform::Pointer shape) override { pointer = shape; }
+  void SetTimerInterval(int ms) override { timerInterval = ms; }
+  bool CanvasHasFocus() override { return focus == FakeFocus::Canvas; }
+  void FocusCanvas() override {
+    const bool fromList = focus == FakeFocus::List;
+    focus = FakeFocus::Canvas;
+    if (fromList && onListLostFocus) onListLostFocus();
+  }
+  std::string ClipboardText() override { return clipboard; }
+  void ClearClipboard() override {
+    ++clipboardClears;
+    clipboard.clear();
+  }
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
+  int16_t GetKeyState(int vk) override { return keysDown.count(vk) ? int16_t(-128) : 0; }
+  int16_t GetAsyncKeyState(int vk) override {
+    return keysDown.count(vk) ? int16_t(0x8000) : int16_t(0);
+  }
+  double Clock() override { return now; }
+  platform::HookHandle SetWindowsHookEx(platform::HookProc proc) override {
+    if (hookFails) return 0;
+    hook = proc;
+    return 1;
+  }
+  int32_t CallNextHookEx(platform::HookHandle, int32_t, int32_t, int32_t) override {
+    ++nextHookCalls;
+    return 0;
+  }
+  bool UnhookWindowsHookEx(platform::HookHandle h) override {
+    ++unhookCalls;
+    if (h != 1 || !hook) return false;
+    hook = nullptr;
+    return true;
+  }
+  int32_t CanvasHandle() override { return kCanvas; }
+  platform::WndProc SetCanvasWndProc(int32_t, platform::WndProc proc) override {
+    const platform::WndProc old = canvasProc;
+    canvasProc = proc;
+    return old;
+  }
+  int32_t CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
+                         int32_t lParam) override {
+    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+  }
+};
+
+class FakeListBox : public platform::ListBox {
+ public:
+  explicit FakeListBox(FakeHost& host) : host_(host) {}
+  std::vector<std::string> items;
+  std::vector<int32_t> data;
+  int index = -1;
+  int left = 8, top = 296;
+  bool visible = false;
+
+  void Clear() override {
+    items.clear();
+    data.clear();
+    index = -1;
+  }
+  void AddItem(const std::string& text, int at) override {
+    items.insert(items.begin() + at, text);
+    data.insert(data.begin() + at, 0);
+  }
+  void SetItemData(int i, int32_t d) override { data.at(i) = d; }
+  int32_t ItemData(int i) override { return data.at(i); }
+  int ListCount() override { return static_cast<int>(items.size()); }
+  std::string List(int i) override { return i >= 0 && i < ListCount() ? items[i] : ""; }
+  int ListIndex() override { return index; }
+  void SetListIndex(int i) override { index = i; }
+  void Move(int l, int t) override {
+    left = l;
+    top = t;
+  }
+  bool Visible() override { return visible; }
+  void SetVisible(bool v) override { visible = v; }
+  void SetFocus() override { host_.focus = FakeFocus::List; }
+
+ private:
+  FakeHost& host_;
+};
+
+class FakeMenu : public platform::PopupMenu {
+ public:
+  std::map<platform::MenuItem, bool> enabled;
+  platform::MenuItem choice = platform::MenuItem::None;  // what the "user" picks
+  int popups = 0;
+  std::map<platform::MenuItem, bool> enabledAtPopup;
+
+  void SetEnabled(platform::MenuItem item, bool on) override { enabled[item] = on; }
+  platform::MenuItem Popup() override {
+    ++popups;
+    enabledAtPopup = enabled;
+    return choice;
+  }
+};
+
+class FakeFindDialog : public platform::FindDialog {
+ public:
+  explicit FakeFindDialog(FakeHost& host) : host_(host) {}
+  std::function<void()> onChange;
+  bool loaded = false, visible = false;
+  std::string text;
+  int shows = 0;
+
+  bool Loaded() override { return loaded; }
+  void Show() override {
+    if (!loaded) {
+      loaded = true;
+      text.clear();
+    }
+    visible = true;
+    ++shows;
+    host_.focus = FakeFocus::Find;
+  }
+  void Hide() override { visible = false; }
+  void Unload() override {
+    loaded = visible = false;
+    text.clear();
+  }
+  std::string Text() override { return text; }
+  void SetText(const std::string& t) override {
+    if (t == text) return;
+    text = t;
+    if (onChange) onChange();
+  }
+
+ private:
+  FakeHost& host_;
+};
