@@ -1,0 +1,17 @@
+#pragma once
+// The editor's 8-bit characters are Windows-1252; Qt speaks Unicode. These
+// convert at the edges: keyboard text, clipboard and glyphs.
+#include <QList>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace cp1252 {
+
+char32_t ToUnicode(unsigned char c);
+QString ToUnicode(std::string_view text);
+// "?" for a character that Windows-1252 cannot hold.
+char FromUnicode(char32_t c);
+std::string FromUnicode(const QString& text);
+
+}  // namespace cp1252

@@ -1,0 +1,422 @@
+#include "platform/qt/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+
+#include "core/frm_main.h"
+#include "platform/qt/cp1252.h"
+#include "platform/qt/key_translation.h"
+#include "platform/qt/list_box.h"
+
+namespace {
+
+// Canvas windows by handle, so that the default procedure finds its widget.
+std::map<int32_t, CanvasWidget*>& Canvases() {
+  static std::map<int32_t, CanvasWidget*> canvases;
+  return canvases;
+}
+
+int16_t ButtonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int16_t HeldButtons(Qt::MouseButtons b) {
+  return static_cast<int16_t>((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+                              (b & Qt::MiddleButton ? 4 : 0));
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers m) {
+  return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                              (m & Qt::AltModifier ? 4 : 0));
+}
+
+// The left and right keys behind Shift, Ctrl and Alt, and the Qt modifier
+// that reports them.
+struct ModifierKeys {
+  int vk, left, right;
+  Qt::KeyboardModifier flag;
+};
+constexpr ModifierKeys kModifiers[] = {
+    {16, 160, 161, Qt::ShiftModifier},
+    {17, 162, 163, Qt::ControlModifier},
+    {18, 164, 165, Qt::AltModifier},
+};
+
+// X11 key symbols of the right-hand modifiers and of AltGr.
+constexpr quint32 kShiftR = 0xFFE2, kControlR = 0xFFE4, kAltR = 0xFFEA, kLevel3 = 0xFE03;
+
+// Which side's virtual key a modifier key event is; 0 for other keys.
+int SideKey(const QKeyEvent& e) {
+  const quint32 sym = e.nativeVirtualKey();
+  switch (e.key()) {
+    case Qt::Key_Shift:
+      return sym == kShiftR ? 161 : 160;
+    case Qt::Key_Control:
+      return sym == kControlR ? 163 : 162;
+    case Qt::Key_Alt:
+      return sym == kAltR || sym == kLevel3 ? 165 : 164;
+    case Qt::Key_AltGr:
+      return 165;
+    default:
+      return 0;
+  }
+}
+
+bool IsWindowOf(QObject* window, QObject* widget) {
+  return window->isWindowType() && widget->isWidgetType() &&
+         static_cast<QWidget*>(widget)->window()->windowHandle() == window;
+}
+
+bool IsParentOf(QObject* parent, QObject* child) {
+  return child->isWidgetType() && static_cast<QWidget*>(child)->parentWidget() == parent;
+}
+
+}  // namespace
+
+// --- the canvas ---
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+  static int32_t nextHandle = 0x1000;
+  handle_ = nextHandle++;
+  Canvases()[handle_] = this;
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // the pointer shape follows every move
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CanvasWidget::~CanvasWidget() {
+  Canvases().erase(handle_);
+}
+
+platform::WndProc CanvasWidget::SetWndProc(platform::WndProc proc) {
+  std::swap(proc_, proc);
+  return proc;
+}
+
+int32_t CanvasWidget::DefaultProc(int32_t hwnd, uint32_t msg, int32_t, int32_t) {
+  const auto at = Canvases().find(hwnd);
+  if (at == Canvases().end()) return 0;
+  CanvasWidget* c = at->second;
+  if (msg == platform::WM_MOUSEWHEEL && c->wheel_) c->QWidget::wheelEvent(c->wheel_);
+  return 0;
+}
+
+bool CanvasWidget::event(QEvent* e) {
+  // Every key is the editor's: no shortcut of any menu may take it first.
+  if (e->type() == QEvent::ShortcutOverride) {
+    e->accept();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+  if (!form_) return;
+  Surface& pc = form_->pc;
+  if (pc.Width() == 0 || pc.Height() == 0) return;
+  // The canvas's own pixels, shown without a copy.
+  const QImage image(reinterpret_cast<const uchar*>(pc.Bits()), pc.Width(), pc.Height(),
+                     pc.Width() * 4, QImage::Format_RGB32);
+  QPainter(this).drawImage(0, 0, image);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent*) {
+  if (!form_) return;
+  form_->pc.Resize(width(), height());
+  form_->pc_Resize();
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* e) {
+  int16_t code = qtkeys::CharacterCode(*e);
+  if (form_ && code >= 0) form_->pc_KeyPress(code);
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* e) {
+  const int16_t button = ButtonCode(e->button());
+  if (!form_ || !button) return;
+  const QPointF p = e->position();
+  form_->pc_MouseDown(button, ShiftCode(e->modifiers()), static_cast<float>(p.x()),
+                      static_cast<float>(p.y()));
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The second press of a left double-click is the double-click itself.
+  if (e->button() != Qt::LeftButton) return mousePressEvent(e);
+  if (form_) form_->pc_DblClick();
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!form_) return;
+  const QPointF p = e->position();
+  form_->pc_MouseMove(HeldButtons(e->buttons()), ShiftCode(e->modifiers()),
+                      static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+  const int16_t button = ButtonCode(e->button());
+  if (!form_ || !button) return;
+  const QPointF p = e->position();
+  form_->pc_MouseUp(button, ShiftCode(e->modifiers()), static_cast<float>(p.x()),
+                    static_cast<float>(p.y()));
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* e) {
+  // Qt turns Alt+wheel into a horizontal turn; for the canvas it is the wheel.
+  int delta = e->angleDelta().y();
+  if (delta == 0 && (e->modifiers() & Qt::AltModifier)) delta = e->angleDelta().x();
+  if (delta == 0) return QWidget::wheelEvent(e);  // a tilt or a touchpad phase: no wheel message
+  const Qt::MouseButtons b = e->buttons();
+  const Qt::KeyboardModifiers m = e->modifiers();
+  const uint32_t keys = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+                        (m & Qt::ShiftModifier ? 4 : 0) | (m & Qt::ControlModifier ? 8 : 0) |
+                        (b & Qt::MiddleButton ? 16 : 0) | (b & Qt::XButton1 ? 32 : 0) |
+                        (b & Qt::XButton2 ? 64 : 0);
+  const auto high = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(delta, -32768, 32767)));
+  const auto wParam = static_cast<int32_t>(uint32_t{high} << 16 | keys);
+  const QPoint g = e->globalPosition().toPoint();
+  const auto lParam = static_cast<int32_t>(static_cast<uint32_t>(g.y() & 0xFFFF) << 16 |
+                                           static_cast<uint32_t>(g.x() & 0xFFFF));
+  e->accept();
+  wheel_ = e;
+  proc_(handle_, platform::WM_MOUSEWHEEL, wParam, lParam);
+  wheel_ = nullptr;
+}
+
+// --- the services ---
+
+QtHost::QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer)
+    : window_(window), canvas_(canvas), timer_(timer) {
+  clock_.start();
+}
+
+void QtHost::SetCaption(const std::string& text) {
+  window_.setWindowTitle(cp1252::ToUnicode(text));
+}
+
+void QtHost::MoveCanvas(int x, int y, int w, int h) {
+  canvas_.setGeometry(x, y, w, h);
+}
+
+void QtHost::RefreshCanvas() {
+  canvas_.repaint();
+}
+
+void QtHost::UpdateCanvas() {
+  canvas_.update();
+}
+
+void QtHost::SetPointer(platform::Pointer shape) {
+  const Qt::CursorShape want =
+      shape == platform::Pointer::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor;
+  if (canvas_.cursor().shape() != want) canvas_.setCursor(want);
+}
+
+void QtHost::SetTimerInterval(int ms) {
+  // setInterval restarts a running timer, which would postpone every blink.
+  if (timer_.interval() != ms) timer_.setInterval(ms);
+}
+
+bool QtHost::CanvasHasFocus() {
+  return QApplication::focusWidget() == &canvas_;
+}
+
+void QtHost::FocusCanvas() {
+  canvas_.setFocus(Qt::OtherFocusReason);
+}
+
+std::string QtHost::ClipboardText() {
+  // Other programs separate lines with LF; the editor expects CR LF.
+  const std::string in = cp1252::FromUnicode(QGuiApplication::clipboard()->text());
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(in[i]);
+  }
+  return out;
+}
+
+void QtHost::ClearClipboard() {
+  QGuiApplication::clipboard()->clear();
+}
+
+void QtHost::SetClipboardText(const std::string& text) {
+  // CR LF becomes LF, so that the lines paste as lines in other programs.
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  QGuiApplication::clipboard()->setText(cp1252::ToUnicode(out));
+}
+
+int16_t QtHost::GetKeyState(int vk) {
+  return vk >= 0 && vk < 256 && down_[vk] ? int16_t(-128) : int16_t(0);
+}
+
+int16_t QtHost::GetAsyncKeyState(int vk) {
+  if (vk < 0 || vk >= 256) return 0;
+  const int state = (down_[vk] ? 0x8000 : 0) | (pressed_[vk] ? 1 : 0);
+  pressed_[vk] = false;
+  return static_cast<int16_t>(state);
+}
+
+double QtHost::Clock() {
+  // Seconds of the monotonic clock itself, not of this program's life.
+  return static_cast<double>(clock_.msecsSinceReference()) / 1e3 +
+         static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
+
+platform::HookHandle QtHost::SetWindowsHookEx(platform::HookProc proc) {
+  if (!proc || hook_) return 0;
+  hook_ = proc;
+  qApp->installEventFilter(this);
+  return 1;
+}
+
+int32_t QtHost::CallNextHookEx(platform::HookHandle, int32_t, int32_t, int32_t) {
+  return 0;  // there is no other hook
+}
+
+bool QtHost::UnhookWindowsHookEx(platform::HookHandle hook) {
+  if (hook != 1 || !hook_) return false;
+  qApp->removeEventFilter(this);
+  hook_ = nullptr;
+  return true;
+}
+
+int32_t QtHost::CanvasHandle() {
+  return canvas_.Handle();
+}
+
+platform::WndProc QtHost::SetCanvasWndProc(int32_t hwnd, platform::WndProc proc) {
+  if (hwnd != canvas_.Handle() || !proc) return nullptr;
+  return canvas_.SetWndProc(proc);
+}
+
+int32_t QtHost::CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
+                               int32_t lParam) {
+  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}
+
+bool QtHost::eventFilter(QObject* receiver, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      OnKey(receiver, static_cast<const QKeyEvent&>(*e));
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      SyncModifiers(static_cast<const QInputEvent*>(e)->modifiers());
+      break;
+    default:
+      break;
+  }
+  return false;  // the hook never takes an event away
+}
+
+void QtHost::OnKey(QObject* receiver, const QKeyEvent& e) {
+  const bool again = &e == lastKey_ && lastReceiver_ &&
+                     (IsWindowOf(lastReceiver_, receiver) || IsParentOf(receiver, lastReceiver_));
+  lastKey_ = &e;
+  lastReceiver_ = receiver;
+  // Auto-repeat is a run of presses; the releases Qt puts between them are not real.
+  if (again || (e.type() == QEvent::KeyRelease && e.isAutoRepeat())) return;
+
+  const bool press = e.type() == QEvent::KeyPress;
+  const int vk = qtkeys::VirtualKey(e);
+  const int side = SideKey(e);
+  if (side) {
+    SetKey(side, press);
+    for (const ModifierKeys& m : kModifiers)
+      if (m.vk == vk) SetKey(vk, down_[m.left] || down_[m.right]);
+  } else {
+    // A modifier key's own event may not report it yet; any other key does.
+    SyncModifiers(e.modifiers());
+    SetKey(vk, press);
+  }
+  // lParam as the desktop has it: a repeat count of 1, bit 30 for a key that
+  // was already down, bit 31 for a release.
+  const uint32_t flags = press ? (e.isAutoRepeat() ? 0x40000001u : 1u) : 0xC0000001u;
+  if (hook_) hook_(0, vk, static_cast<int32_t>(flags));
+}
+
+void QtHost::SyncModifiers(Qt::KeyboardModifiers mods) {
+  for (const ModifierKeys& m : kModifiers) {
+    if (!(mods & m.flag)) {
+      SetKey(m.vk, false);
+      SetKey(m.left, false);
+      SetKey(m.right, false);
+    } else if (!down_[m.vk]) {
+      SetKey(m.vk, true);
+      SetKey(m.left, true);
+    }
+  }
+}
+
+void QtHost::SetKey(int vk, bool down) {
+  if (vk <= 0 || vk >= 256) return;
+  down_[vk] = down;
+  if (down) pressed_[vk] = true;
+}
+
+// --- the window ---
+
+MainWindow::MainWindow()
+    : canvas_(new CanvasWidget(this)),
+      list_(new QtListBox(canvas_)),
+      menu_(this),
+      host_(*this, *canvas_, timer_) {
+  setWindowTitle(QStringLiteral("Form1"));
+  resize(817, 432);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(224, 224, 224));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  canvas_->setGeometry(8, 8, 801, 416);
+  canvas_->setFocus();
+
+  form_ = std::make_unique<frmMain>(platform::Services{&host_, &font_, list_, &menu_, &find_});
+  canvas_->Attach(form_.get());
+  list_->Attach(form_.get());
+  find_.Attach(form_.get());
+  timer_.setInterval(500);
+  connect(&timer_, &QTimer::timeout, this, [this] { form_->Timer1_Timer(); });
+
+  form_->Form_Initialize();
+  timer_.start();
+}
+
+MainWindow::~MainWindow() {
+  timer_.stop();
+  // The canvas and the list inside it call into the form while they go.
+  delete canvas_;
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+  form_->Form_Resize(width(), height());
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  form_->Form_Unload();
+  e->accept();
+}

@@ -1,0 +1,50 @@
+// Windows-1252 at the edges, and the clipboard's line breaks.
+#include <QClipboard>
+#include <QMimeData>
+
+#include "platform/qt/cp1252.h"
+#include "qt_fixture.h"
+
+namespace {
+
+TEST(Cp1252Test, EveryByteSurvivesTheRoundTrip) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+  EXPECT_EQ(cp1252::FromUnicode(cp1252::ToUnicode(all)), all);
+}
+
+TEST(Cp1252Test, MapsTheWindowsBlockAndReplacesWhatItCannotHold) {
+  EXPECT_EQ(cp1252::ToUnicode("\x80\x85\x8A\x9F\xE9"), QString::fromUtf8("€…ŠŸé"));
+  EXPECT_EQ(cp1252::FromUnicode(QString::fromUtf8("a€–é")), "a\x80\x96\xE9");
+  EXPECT_EQ(cp1252::FromUnicode(QString::fromUtf8("жx😀\u0080")), "?x??");
+}
+
+using ClipboardTest = QtEditorTest;
+
+TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
+  QtHost& host = window->Host();
+  host.SetClipboardText("one\r\ntwo\r\n\r\nthree\rfour");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\ntwo\n\nthree\rfour");
+  EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\r\n\r\nthree\rfour");
+}
+
+TEST_F(ClipboardTest, TextFromOtherProgramsIsConverted) {
+  QtHost& host = window->Host();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("\nCafé\r\nжar\n"));
+  EXPECT_EQ(host.ClipboardText(), "\r\nCaf\xE9\r\n?ar\r\n");
+  host.SetClipboardText("\x80 \x93q\x94");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("€ “q”"));
+}
+
+TEST_F(ClipboardTest, IsEmptyWithoutText) {
+  QtHost& host = window->Host();
+  host.SetClipboardText("x");
+  host.ClearClipboard();
+  EXPECT_EQ(host.ClipboardText(), "");
+  auto* image = new QMimeData;
+  image->setData("image/png", QByteArray("\x89PNG", 4));
+  QGuiApplication::clipboard()->setMimeData(image);
+  EXPECT_EQ(host.ClipboardText(), "");
+}
+
+}  // namespace

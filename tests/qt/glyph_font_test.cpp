@@ -1,0 +1,139 @@
+// The canvas font: real metrics, glyphs on the column grid, blended into
+// the surface and clipped at its edges.
+#include "platform/qt/glyph_font.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "core/surface.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
+
+class GlyphFontTest : public ::testing::Test {
+ protected:
+  static GlyphFont& Font() {
+    static GlyphFont font;  // one set of masks for all the tests
+    return font;
+  }
+  static Surface Blank(int w, int h, uint32_t colour = kWhite) {
+    Surface s(w, h);
+    s.FillBox(0, 0, w - 1, h - 1, colour);
+    return s;
+  }
+  static int Changed(const Surface& s, uint32_t background, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += s.Pixel(x, y) != background;
+    return n;
+  }
+};
+
+TEST_F(GlyphFontTest, IsAFixedPitchFaceMeasuredByItsZero) {
+  GlyphFont& f = Font();
+  EXPECT_TRUE(QFontInfo(f.Face()).fixedPitch());
+  EXPECT_EQ(f.Step(), std::lrint(f.TextWidth("0")));
+  EXPECT_DOUBLE_EQ(f.TextWidth("Dim a$"), 6 * f.TextWidth("0"));
+  EXPECT_DOUBLE_EQ(f.TextWidth(""), 0);
+  EXPECT_GT(f.TextHeight("0"), f.TextWidth("0"));
+}
+
+TEST_F(GlyphFontTest, DrawsEachCharacterInItsCellWithoutBackground) {
+  GlyphFont& f = Font();
+  const int step = f.Step(), h = static_cast<int>(std::ceil(f.TextHeight("0")));
+  Surface s = Blank(200, 60, kRed);
+  f.TextOut(s, 40, 10, "H H", kBlue);
+  // Ink only inside the row band, and only near the two letters' cells.
+  EXPECT_EQ(Changed(s, kRed, 0, 0, 200, 10), 0);
+  EXPECT_EQ(Changed(s, kRed, 0, 10 + h, 200, 60), 0);
+  EXPECT_EQ(Changed(s, kRed, 0, 0, 40 - 2, 60), 0);
+  EXPECT_EQ(Changed(s, kRed, 40 + step + 2, 0, 40 + 2 * step - 2, 60), 0);  // the space
+  EXPECT_EQ(Changed(s, kRed, 40 + 3 * step + 2, 0, 200, 60), 0);
+  // The third cell's H is the first one moved by two steps.
+  int ink = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 38; x < 40 + step + 2; ++x) {
+      EXPECT_EQ(s.Pixel(x, y), s.Pixel(x + 2 * step, y));
+      ink += s.Pixel(x, y) != kRed;
+    }
+  EXPECT_GT(ink, 10);
+}
+
+TEST_F(GlyphFontTest, BlendsTowardTheTextColour) {
+  GlyphFont& f = Font();
+  Surface s = Blank(100, 40);
+  const uint32_t colour = RGB(0, 128, 0);
+  f.TextOut(s, 10, 10, "HHH", colour);
+  int solid = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const uint32_t p = s.Pixel(x, y);
+      solid += p == colour;
+      // Between white and the colour on every channel, and grey-green only.
+      EXPECT_EQ(p & 0xFF, p >> 16 & 0xFF);
+      EXPECT_GE(p >> 8 & 0xFF, 128u);
+    }
+  EXPECT_GE(solid, 3);  // the cross bars are fully covered
+}
+
+TEST_F(GlyphFontTest, ClippedTextMatchesTheSameTextDrawnWhole) {
+  GlyphFont& f = Font();
+  const std::string text = "Print \"Hello\"; W_g|";
+  Surface whole = Blank(400, 80);
+  f.TextOut(whole, 100, 30, text, 0);
+  // The same text on a small surface whose corner sits at (ox, oy) of the big one.
+  for (const auto& [ox, oy] : {std::pair{103, 33}, {60, 20}, {150, 40}, {100, 38}, {90, 25}}) {
+    Surface part = Blank(40, 10);
+    f.TextOut(part, 100 - ox, 30 - oy, text, 0);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x + ox, y + oy)) << ox << "," << oy;
+  }
+}
+
+TEST_F(GlyphFontTest, HighCodesAreTheirWindows1252Characters) {
+  GlyphFont& f = Font();
+  Surface euro = Blank(30, 30), e = Blank(30, 30), q = Blank(30, 30);
+  f.TextOut(euro, 5, 5, "\x80", 0);
+  f.TextOut(e, 5, 5, "\xE9", 0);
+  f.TextOut(q, 5, 5, "?", 0);
+  EXPECT_GT(Changed(euro, kWhite, 0, 0, 30, 30), 5);
+  EXPECT_GT(Changed(e, kWhite, 0, 0, 30, 30), 5);
+  int differs = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) differs += euro.Pixel(x, y) != q.Pixel(x, y);
+  EXPECT_GT(differs, 5);
+}
+
+TEST_F(GlyphFontTest, BadInputStaysInsideTheImage) {
+  GlyphFont& f = Font();
+  std::string all;
+  for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+  const std::string longLine(100000, 'W');
+  Surface s = Blank(50, 20);
+  Surface empty;
+  for (const auto& [x, y] : {std::pair{0, 0},
+                            {-1000000, 5},
+                            {INT_MIN, INT_MIN},
+                            {INT_MAX, 0},
+                            {0, INT_MAX},
+                            {-5, -7},
+                            {45, 15},
+                            {-800000, 0}}) {
+    f.TextOut(s, x, y, longLine, 0);
+    f.TextOut(s, x, y, all, 0);
+    f.TextOut(empty, x, y, all, 0);
+  }
+  // A line that starts far left still shows its characters that reach the image.
+  Surface far = Blank(50, 20);
+  f.TextOut(far, -100000 * f.Step() + 30, 0, longLine + "WW", 0);
+  EXPECT_GT(Changed(far, kWhite, 0, 0, 50, 20), 0);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// A real editor window on the test platform, shown, active, canvas focused.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "core/frm_main.h"
+#include "core/line_store.h"
+#include "input/keyboard_hook.h"
+#include "platform/qt/main_window.h"
+
+class QtEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Module state outlives a window; each test starts as a fresh program.
+    modKeybHook::HookHandle = 0;
+    modKeybHook::OldWndProc = nullptr;
+    modKeybHook::WheelDir = 0;
+    modKeybHook::Main = nullptr;
+    window = std::make_unique<MainWindow>();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), &window->Canvas());
+  }
+  void TearDown() override { window.reset(); }
+
+  frmMain& Form() { return window->Form(); }
+  CanvasWidget& Canvas() { return window->Canvas(); }
+  const std::string& Text(int y) { return modSTR::Lines.at(y).Text; }
+
+  // Replaces the document, cursor at the start, and repaints.
+  void Load(const std::vector<std::string>& lines) {
+    modSTR::Lines.assign(lines.size(), LineRec{});
+    for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
+    Form().CurX = Form().CurY = Form().WantX = Form().TopLine = 0;
+    Form().UnSelect();
+    Form().scOYP = -1;
+    Form().DrawBOX();
+  }
+
+  std::unique_ptr<MainWindow> window;
+};

@@ -1,0 +1,68 @@
+// The window as the user first sees it, and what follows its size.
+#include <QColor>
+#include <QImage>
+
+#include "qt_fixture.h"
+
+using WindowTest = QtEditorTest;
+
+TEST_F(WindowTest, StartsAsDesigned) {
+  EXPECT_EQ(window->windowTitle(), "Form1");
+  EXPECT_EQ(window->size(), QSize(817, 432));
+  EXPECT_EQ(Canvas().geometry(), QRect(8, 8, 801, 416));
+  EXPECT_EQ(Form().pc.Width(), 801);
+  EXPECT_EQ(Form().pc.Height(), 416);
+  EXPECT_EQ(Form().BoxWidth, 801);
+  EXPECT_EQ(Form().BoxHeight, 416);
+  EXPECT_EQ(modSTR::LineCount(), 10);
+  EXPECT_TRUE(window->BlinkTimer().isActive());
+  EXPECT_EQ(window->BlinkTimer().interval(), 500);
+  EXPECT_TRUE(window->Host().CanvasHasFocus());
+}
+
+TEST_F(WindowTest, ShowsTheBackgroundAroundTheCanvasAndTheCanvasPixelsInside) {
+  const QImage shot = window->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(3, 3)), QColor(224, 224, 224));
+  EXPECT_EQ(QColor(shot.pixel(812, 428)), QColor(224, 224, 224));
+  // Inside the canvas the window shows pc's pixels exactly.
+  for (const QPoint p : {QPoint(0, 0), QPoint(20, 5), QPoint(400, 200), QPoint(800, 415)}) {
+    const uint32_t colour = Form().pc.Pixel(p.x(), p.y());
+    EXPECT_EQ(QColor(shot.pixel(p + QPoint(8, 8))),
+              QColor(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF))
+        << p.x() << "," << p.y();
+  }
+}
+
+TEST_F(WindowTest, CanvasFollowsTheWindowUntilTheWindowIsTooSmall) {
+  window->resize(600, 300);
+  EXPECT_EQ(Canvas().geometry(), QRect(8, 8, 584, 284));
+  EXPECT_EQ(Form().pc.Width(), 584);
+  EXPECT_EQ(Form().BoxHeight, 284);
+  window->resize(56, 300);  // 40 pixels of canvas: too narrow, the canvas stays
+  EXPECT_EQ(Canvas().geometry(), QRect(8, 8, 584, 284));
+  window->resize(900, 500);
+  EXPECT_EQ(Canvas().geometry(), QRect(8, 8, 884, 484));
+  EXPECT_EQ(Form().BoxWidth, 884);
+}
+
+TEST_F(WindowTest, TabStaysOnTheCanvas) {
+  QTest::keyClick(&Canvas(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &Canvas());
+  QTest::keyClick(&Canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &Canvas());
+}
+
+TEST_F(WindowTest, CaptionTakesWindows1252Text) {
+  window->Host().SetCaption("Caf\xE9 \x80");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Café €"));
+}
+
+TEST_F(WindowTest, ClosingReleasesTheHookAndTheCanvasProcedure) {
+  ASSERT_NE(modKeybHook::HookHandle, 0);
+  window->close();
+  EXPECT_FALSE(window->Host().UnhookWindowsHookEx(modKeybHook::HookHandle));  // already gone
+  // The canvas has its own procedure back.
+  EXPECT_EQ(
+      window->Host().SetCanvasWndProc(window->Host().CanvasHandle(), &CanvasWidget::DefaultProc),
+      &CanvasWidget::DefaultProc);
+}
