@@ -54,6 +54,10 @@ const Range kRanges[] = {
      {""}},
 };
 
+void PrintTo(const Range& r, std::ostream* os) {
+  *os << r.name;
+}
+
 class RangeTest : public EditTest, public ::testing::WithParamInterface<Range> {};
 
 // Either end may be the anchor: a backwards selection is the same range.
@@ -162,6 +166,10 @@ const Paste kPastes[] = {
      2,
      1},
 };
+
+void PrintTo(const Paste& p, std::ostream* os) {
+  *os << p.name;
+}
 
 class PasteTest : public EditTest, public ::testing::WithParamInterface<Paste> {};
 
