@@ -1,7 +1,6 @@
 // Typed characters and the control keys that arrive as character codes.
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -63,35 +62,33 @@ void IndentBlock(frmMain& f) {
 
 void OutdentBlock(frmMain& f) {
   const int32_t w = modSettings::TabSize;
-  const std::string& step = modSettings::IndentText;
   const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
-  std::vector<bool> outdented(static_cast<size_t>(hi - lo + 1));
+  // The start of a block goes to column 0; the finishing end (the lower one,
+  // or the right-hand one within a line) follows its text left.
+  int32_t* endX = &f.SelEndX;
+  int32_t endY = f.SelEndY;
+  if (f.SelStartY < f.SelEndY) {
+    f.SelStartX = 0;
+  } else if (f.SelStartY > f.SelEndY) {
+    f.SelEndX = 0;
+    endX = &f.SelStartX;
+    endY = f.SelStartY;
+  } else if (f.SelStartX > f.SelEndX) {
+    endX = &f.SelStartX;
+  }
   for (int32_t y = lo; y <= hi; ++y) {
     std::string& text = Lines[y].Text;
-    if (text.compare(0, static_cast<size_t>(w), step) == 0) {
+    if (text.compare(0, static_cast<size_t>(w), modSettings::IndentText) == 0) {
       text.erase(0, static_cast<size_t>(w));
-      outdented[static_cast<size_t>(y - lo)] = true;
       if (y == f.CurY) {
         f.CurX = std::max(f.CurX - w, 0);
         f.WantX = f.CurX;
       }
+      if (y == endY) *endX = std::max(*endX - w, 0);
     }
     Lines[y].Parsed = 0;
   }
-  // The finishing end follows its text left when its line lost a step; no
-  // end may be left beyond the end of its line.
-  auto follow = [&](int32_t& x, int32_t y) {
-    if (outdented[static_cast<size_t>(y - lo)]) x = std::max(x - w, 0);
-  };
-  if (f.SelStartY < f.SelEndY) {
-    f.SelStartX = 0;
-    follow(f.SelEndX, f.SelEndY);
-  } else if (f.SelStartY > f.SelEndY) {
-    f.SelEndX = 0;
-    follow(f.SelStartX, f.SelStartY);
-  } else {
-    follow(f.SelStartX > f.SelEndX ? f.SelStartX : f.SelEndX, f.SelEndY);
-  }
+  // No end may be left beyond the end of its line.
   f.SelStartX = std::min(f.SelStartX, static_cast<int32_t>(Lines[f.SelStartY].Text.size()));
   f.SelEndX = std::min(f.SelEndX, static_cast<int32_t>(Lines[f.SelEndY].Text.size()));
 }
@@ -99,27 +96,23 @@ void OutdentBlock(frmMain& f) {
 // T is the cursor line as it was before the key.
 void Enter(frmMain& f, const std::string& T) {
   const int32_t len = static_cast<int32_t>(T.size());
-  if (f.CurX < len) {
+  const std::string H = T.substr(0, static_cast<size_t>(f.CurX));
+  Lines[f.CurY].Text = H;
+  FormateLine(f.CurY);
+  ++f.CurY;
+  modSTR::InsertLine(f.CurY);
+  std::string& fresh = Lines[f.CurY].Text;
+  if (f.CurX == len) {
+    // At the end of the line the new line copies the leading spaces.
+    f.CurX = static_cast<int32_t>(std::min(T.find_first_not_of(' '), T.size()));
+    fresh.assign(static_cast<size_t>(f.CurX), ' ');
+  } else if (SpacesOnly(H)) {
     // A split inside the leading spaces moves the whole line down, keeping
     // its indentation and the cursor's column.
-    const std::string H = T.substr(0, static_cast<size_t>(f.CurX));
-    Lines[f.CurY].Text = H;
-    FormateLine(f.CurY);
-    ++f.CurY;
-    modSTR::InsertLine(f.CurY);
-    if (SpacesOnly(H)) {
-      Lines[f.CurY].Text = T;
-    } else {
-      Lines[f.CurY].Text = T.substr(static_cast<size_t>(f.CurX));
-      f.CurX = 0;
-    }
+    fresh = T;
   } else {
-    // At the end of the line the new line copies the leading spaces.
-    FormateLine(f.CurY);
-    ++f.CurY;
-    modSTR::InsertLine(f.CurY);
-    f.CurX = static_cast<int32_t>(std::min(T.find_first_not_of(' '), T.size()));
-    Lines[f.CurY].Text.assign(static_cast<size_t>(f.CurX), ' ');
+    fresh = T.substr(static_cast<size_t>(f.CurX));
+    f.CurX = 0;
   }
   Lines[f.CurY].Parsed = 0;
 }
