@@ -1,0 +1,232 @@
+// The editor through the real window: keys, mouse and clipboard in, the
+// document, the state and the canvas pixels out.
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <cmath>
+
+#include "qt_fixture.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Navigation keys drop keys that come within 0.03 s of the last one.
+constexpr int kKeyGap = 40;
+
+class EditingTest : public QtEditorTest {
+ protected:
+  // One key event as the desktop sends it, after the pause a typist leaves.
+  void Key(bool press, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {}) {
+    QTest::qWait(kKeyGap);
+    QTest::simulateEvent(window->windowHandle(), press, key, mods, text, false);
+  }
+  void Tap(int key, Qt::KeyboardModifiers mods = {}, const QString& text = {}) {
+    Key(true, key, mods, text);
+    Key(false, key, mods, text);
+  }
+  void PutCursor(int x, int y) {
+    Form().CurX = Form().WantX = x;
+    Form().CurY = y;
+    Form().UnSelect();
+    Form().scOYP = -1;
+    Form().DrawBOX();
+  }
+  // The middle of column c's cell on line y, in canvas pixels.
+  QPoint Cell(int c, int y) {
+    return QPoint(44 + c * Form().CharWidth + Form().CharWidth / 2,
+                  (y - Form().TopLine) * Form().LineHeight + Form().LineHeight / 2);
+  }
+  // The colour a character cell of the window's picture was drawn in: the
+  // one whose blend with the cell's background best explains its inkiest pixel.
+  uint32_t InkOf(const QImage& shot, int c, int y, std::initializer_list<uint32_t> candidates) {
+    const int x0 = 8 + 44 + c * Form().CharWidth, y0 = 8 + (y - Form().TopLine) * Form().LineHeight;
+    const QColor back = shot.pixelColor(x0, y0);
+    QColor ink = back;
+    auto dist = [](const QColor& a, const QColor& b) {
+      return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+    };
+    for (int yy = y0; yy < y0 + Form().LineHeight; ++yy)
+      for (int xx = x0; xx < x0 + Form().CharWidth; ++xx)
+        if (dist(shot.pixelColor(xx, yy), back) > dist(ink, back)) ink = shot.pixelColor(xx, yy);
+    if (dist(ink, back) < 60) return 0xFFFFFFFF;  // no ink at all
+    uint32_t best = 0xFFFFFFFF;
+    double bestError = 1e9;
+    for (const uint32_t c : candidates) {
+      const QColor target(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+      // Distance of the ink from the segment between background and target.
+      double t = 0, num = 0, den = 0;
+      const double d[3] = {double(target.red() - back.red()), double(target.green() - back.green()),
+                           double(target.blue() - back.blue())};
+      const double p[3] = {double(ink.red() - back.red()), double(ink.green() - back.green()),
+                           double(ink.blue() - back.blue())};
+      for (int i = 0; i < 3; ++i) num += p[i] * d[i], den += d[i] * d[i];
+      t = den > 0 ? std::clamp(num / den, 0.0, 1.0) : 0;
+      double error = 0;
+      for (int i = 0; i < 3; ++i) error += (p[i] - t * d[i]) * (p[i] - t * d[i]);
+      if (error < bestError) bestError = error, best = c;
+    }
+    return best;
+  }
+};
+
+TEST_F(EditingTest, TypedLineIsRecasedAndColoured) {
+  PutCursor(0, 2);  // the empty line of the demo
+  QTest::keyClicks(&Canvas(), "dim x = 15 ' note");
+  EXPECT_EQ(Text(2), "Dim x = 15 ' note");
+  EXPECT_EQ(Form().CurX, 17);
+  const QImage shot = window->grab().toImage();
+  using namespace modSettings;
+  const auto palette = {clrText, clrKeyword, clrNumber, clrString, clrComment};
+  EXPECT_EQ(InkOf(shot, 0, 2, palette), clrKeyword);  // D
+  EXPECT_EQ(InkOf(shot, 2, 2, palette), clrKeyword);  // m
+  EXPECT_EQ(InkOf(shot, 4, 2, palette), clrText);     // x
+  EXPECT_EQ(InkOf(shot, 8, 2, palette), clrNumber);   // 1
+  EXPECT_EQ(InkOf(shot, 12, 2, palette), clrComment);  // n
+  EXPECT_EQ(InkOf(shot, 5, 2, palette), 0xFFFFFFFFu);  // a space shows no ink
+}
+
+TEST_F(EditingTest, ATypedLetterGoesThroughTheHookBeforeItsCharacter) {
+  Load({"a", "b", "c", "a=1", "d"});
+  PutCursor(3, 3);
+  // What the canvas finds when the key event reaches it.
+  struct Probe : QObject {
+    frmMain* form = nullptr;
+    double lastKeyTime = -1;
+    std::string text;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) {
+        lastKeyTime = form->LastKeyTime;
+        text = modSTR::Lines.at(3).Text;
+      }
+      return false;
+    }
+  } probe;
+  probe.form = &Form();
+  Canvas().installEventFilter(&probe);
+  const double before = Form().LastKeyTime;
+
+  Tap(Qt::Key_Plus, {}, "+");
+  EXPECT_GT(probe.lastKeyTime, before);  // the hook's KeyPress has run ...
+  EXPECT_EQ(probe.text, "a=1");          // ... and the character has not yet come
+  EXPECT_EQ(Text(3), "a=1+");
+  EXPECT_EQ(Form().CurX, 4);
+  EXPECT_EQ(Form().scOYP, Form().TopLine);  // repainted in full
+  const QImage shot = window->grab().toImage();
+  EXPECT_NE(InkOf(shot, 3, 3, {modSettings::clrText}), 0xFFFFFFFFu);  // the "+" is on screen
+
+  Tap(Qt::Key_2, {}, "2");
+  Tap(Qt::Key_Down);
+  EXPECT_EQ(Form().CurY, 4);
+  EXPECT_EQ(Text(3), "a = 1 + 2");  // tidied when the cursor left it
+}
+
+TEST_F(EditingTest, ControlKeysArriveAsTheirCharacters) {
+  Load({"x"});
+  PutCursor(1, 0);
+  QTest::keyClick(&Canvas(), Qt::Key_Tab);
+  EXPECT_EQ(Text(0), "x   ");  // to the next tab stop
+  QTest::keyClick(&Canvas(), Qt::Key_Return);
+  ASSERT_EQ(modSTR::LineCount(), 2);
+  EXPECT_EQ(Form().CurY, 1);
+  QTest::keyClick(&Canvas(), Qt::Key_Backspace);
+  EXPECT_EQ(modSTR::LineCount(), 1);
+  QTest::keyClick(&Canvas(), Qt::Key_A, Qt::ControlModifier);  // select all
+  EXPECT_EQ(Form().GetSelect(), -1);
+  QTest::keyClick(&Canvas(), Qt::Key_Escape);  // does nothing
+  EXPECT_EQ(Form().GetSelect(), -1);
+}
+
+TEST_F(EditingTest, NavigationKeysMoveTheCursorAndShiftSelects) {
+  Load({"abc", "defgh"});
+  PutCursor(1, 0);
+  Tap(Qt::Key_Right);
+  EXPECT_EQ(Form().CurX, 2);
+  Key(true, Qt::Key_Shift);
+  Tap(Qt::Key_Down, Qt::ShiftModifier);
+  Key(false, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(Form().CurX, 2);  // the cursor stays; the moving end goes down
+  EXPECT_EQ(Form().SelEndY, 1);
+  EXPECT_EQ(Form().GetSelect(), -1);
+  Tap(Qt::Key_Delete, {}, "\x7f");
+  EXPECT_EQ(modSTR::LineCount(), 1);
+  EXPECT_EQ(Text(0), "abfgh");
+}
+
+TEST_F(EditingTest, CopyPutsTheSelectionOnTheClipboardAndPasteTakesItBack) {
+  Load({"first line", "second", "third"});
+  PutCursor(6, 0);
+  Form().SelStartX = 6;
+  Form().SelEndX = 3;
+  Form().SelEndY = 1;
+  QTest::keyClick(&Canvas(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "line\nsec");
+
+  PutCursor(5, 2);
+  QTest::keyClick(&Canvas(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(modSTR::LineCount(), 4);
+  EXPECT_EQ(Text(2), "thirdline");
+  EXPECT_EQ(Text(3), "sec");
+
+  // Text from elsewhere, with LF line ends and a character outside the set.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("a\nж"));
+  QTest::keyClick(&Canvas(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(modSTR::LineCount(), 5);
+  EXPECT_EQ(Text(3), "seca");
+  EXPECT_EQ(Text(4), "?");
+}
+
+TEST_F(EditingTest, ClicksPlaceTheCursorAndSelect) {
+  Load({"Dim abc", "x"});
+  const int w = Form().CharWidth;
+  const QPoint row0(0, Form().LineHeight / 2);
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::NoModifier,
+                    row0 + QPoint(44 + static_cast<int>(2.6 * w), 0));
+  EXPECT_EQ(Form().CurY, 0);
+  EXPECT_EQ(Form().CurX, 3);
+  // Shift+click: from the cursor to the click; the cursor stays.
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::ShiftModifier,
+                    QPoint(44 + w / 4, Form().LineHeight + 2));
+  EXPECT_EQ(Form().CurX, 3);
+  EXPECT_EQ(Form().SelEndY, 1);
+  EXPECT_EQ(Form().SelEndX, 0);
+  // A double-click selects the word: press, release, double-click, release.
+  const QPoint inAbc = row0 + QPoint(44 + 5 * w, 0);
+  QTest::mousePress(&Canvas(), Qt::LeftButton, Qt::NoModifier, inAbc);
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::NoModifier, inAbc);
+  QTest::mouseDClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, inAbc);
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::NoModifier, inAbc);
+  EXPECT_EQ(Form().SelStartX, 4);
+  EXPECT_EQ(Form().SelEndX, 7);
+  EXPECT_EQ(Form().SelStartY, 0);
+}
+
+TEST_F(EditingTest, PointerIsAnIBeamOverTheText) {
+  QMouseEvent overText(QEvent::MouseMove, QPointF(100, 50), QPointF(100, 50), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&Canvas(), &overText);
+  EXPECT_EQ(Canvas().cursor().shape(), Qt::IBeamCursor);
+  QMouseEvent overGutter(QEvent::MouseMove, QPointF(20, 50), QPointF(20, 50), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&Canvas(), &overGutter);
+  EXPECT_EQ(Canvas().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(EditingTest, DraggingTheThumbScrolls) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) lines.push_back(std::to_string(i));
+  Load(lines);
+  ASSERT_GT(Form().ScrollRatio, 0);
+  const int x = Form().BoxWidth - 8;
+  const QPoint grab(x, static_cast<int>(Form().ThumbPos) + Form().ThumbLen / 2);
+  QTest::mousePress(&Canvas(), Qt::LeftButton, Qt::NoModifier, grab);
+  QMouseEvent drag(QEvent::MouseMove, grab + QPoint(0, 60), grab + QPoint(0, 60), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Canvas(), &drag);
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::NoModifier, grab + QPoint(0, 60));
+  EXPECT_DOUBLE_EQ(Form().ThumbPos, 60);
+  EXPECT_EQ(Form().TopLine, std::lrint(Form().ScrollRatio * 60));
+  EXPECT_GT(Form().TopLine, 0);
+  EXPECT_EQ(Form().scOYP, Form().TopLine);
+}
+
+}  // namespace
