@@ -48,26 +48,21 @@ GlyphFont::GlyphFont() : font_("Courier New") {
       const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(code));
       p.drawText(QPointF(kPad, kPad + fm.ascent()), QString::fromUcs4(&u, 1));
     }
-    // Keep only the inked box, so that drawing skips the empty margins.
-    int x0 = cellW, y0 = cellH, x1 = -1, y1 = -1;
+    // Keep only the inked pixels, so that drawing skips the empty ones.
+    Glyph& g = glyphs_[code];
+    g.left = g.top = cellW + cellH;
+    g.right = g.bottom = -g.left;
     for (int y = 0; y < cellH; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = 0; x < cellW; ++x)
-        if (qAlpha(row[x])) {
-          x0 = std::min(x0, x), x1 = std::max(x1, x);
-          y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0) continue;
-    Glyph& g = glyphs_[code];
-    g.left = x0 - kPad;
-    g.top = y0 - kPad;
-    g.width = x1 - x0 + 1;
-    g.height = y1 - y0 + 1;
-    g.alpha.reserve(static_cast<size_t>(g.width) * g.height);
-    for (int y = y0; y <= y1; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = x0; x <= x1; ++x) g.alpha.push_back(static_cast<uint8_t>(qAlpha(row[x])));
+      for (int x = 0; x < cellW; ++x) {
+        const int a = qAlpha(row[x]);
+        if (a == 0) continue;
+        const int dx = x - kPad, dy = y - kPad;
+        g.ink.push_back(
+            {static_cast<int16_t>(dx), static_cast<int16_t>(dy), static_cast<uint8_t>(a)});
+        g.left = std::min(g.left, dx), g.right = std::max(g.right, dx + 1);
+        g.top = std::min(g.top, dy), g.bottom = std::max(g.bottom, dy + 1);
+      }
     }
     reach_ = std::max(reach_, -g.left);
   }
@@ -76,35 +71,31 @@ GlyphFont::GlyphFont() : font_("Courier New") {
 void GlyphFont::TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) {
   const int64_t w = s.Width(), h = s.Height();
   const uint32_t pixel = Surface::ToPixel(colour);
-  const uint32_t r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+  const uint32_t srcRB = pixel & 0xFF00FF, srcG = pixel & 0x00FF00;
   uint32_t* bits = s.Bits();
   // 64-bit positions: a far-off origin or a very long text must not overflow.
   int64_t cellX = x;
   for (const char ch : text) {
     if (cellX - reach_ >= w) break;
     const Glyph& gl = glyphs_[static_cast<unsigned char>(ch)];
-    const int64_t gx = cellX + gl.left, gy = int64_t{y} + gl.top;
+    const int64_t gx = cellX, gy = y;
     cellX += step_;
-    const int64_t cx0 = std::max<int64_t>(gx, 0), cx1 = std::min<int64_t>(gx + gl.width, w);
-    const int64_t cy0 = std::max<int64_t>(gy, 0), cy1 = std::min<int64_t>(gy + gl.height, h);
-    if (cx0 >= cx1 || cy0 >= cy1) continue;
-    const int64_t n = cx1 - cx0;
-    for (int64_t py = cy0; py < cy1; ++py) {
-      const uint8_t* mask = gl.alpha.data() + (py - gy) * gl.width + (cx0 - gx);
-      uint32_t* out = bits + py * w + cx0;
-      for (int64_t i = 0; i < n; ++i) {
-        const uint32_t a = mask[i];
-        if (a == 0) continue;
-        if (a == 255) {
-          out[i] = pixel;
-          continue;
-        }
-        const uint32_t d = out[i], na = 255 - a;
-        const uint32_t nr = (r * a + (d >> 16 & 0xFF) * na + 127) / 255;
-        const uint32_t ng = (g * a + (d >> 8 & 0xFF) * na + 127) / 255;
-        const uint32_t nb = (b * a + (d & 0xFF) * na + 127) / 255;
-        out[i] = 0xFF000000u | nr << 16 | ng << 8 | nb;
-      }
+    if (gl.ink.empty()) continue;
+    // Most glyphs lie wholly inside; only the others test each pixel.
+    const bool inside =
+        gx + gl.left >= 0 && gx + gl.right <= w && gy + gl.top >= 0 && gy + gl.bottom <= h;
+    if (!inside &&
+        (gx + gl.right <= 0 || gx + gl.left >= w || gy + gl.bottom <= 0 || gy + gl.top >= h))
+      continue;
+    for (const Ink& k : gl.ink) {
+      const int64_t px = gx + k.dx, py = gy + k.dy;
+      if (!inside && (px < 0 || px >= w || py < 0 || py >= h)) continue;
+      uint32_t& out = bits[py * w + px];
+      // Coverage 0-255 as 0-256, red and blue blended in one multiply.
+      const uint32_t a = k.alpha + (k.alpha >> 7), na = 256 - a, d = out;
+      const uint32_t rb = (srcRB * a + (d & 0xFF00FF) * na) >> 8 & 0xFF00FF;
+      const uint32_t g = (srcG * a + (d & 0x00FF00) * na) >> 8 & 0x00FF00;
+      out = 0xFF000000u | rb | g;
     }
   }
 }

@@ -19,11 +19,15 @@ class GlyphFont : public platform::Font {
   int Step() const { return step_; }  // pixels from one character to the next
 
  private:
-  // Coverage (0-255) of the glyph's inked box, placed relative to the
-  // top-left corner of its character cell.
+  // The inked pixels of a glyph: their place relative to the top-left
+  // corner of the character cell, and their coverage (1-255).
+  struct Ink {
+    int16_t dx, dy;
+    uint8_t alpha;
+  };
   struct Glyph {
-    int left = 0, top = 0, width = 0, height = 0;
-    std::vector<uint8_t> alpha;
+    int left = 0, top = 0, right = 0, bottom = 0;  // the inked box, right and bottom excluded
+    std::vector<Ink> ink;
   };
 
   QFont font_;
