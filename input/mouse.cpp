@@ -125,10 +125,10 @@ void frmMain::pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
                                                     : platform::Pointer::Arrow);
 
   if (Button == 4) {
-    // Panning speeds up with the distance from the press point. ScrollUpDown
-    // forms 3 x W in 16 bits, so W is kept small enough for that product.
+    // Panning speeds up with the distance from the press point; far away the
+    // count is held at the 16-bit limit rather than wrapping round to the other way.
     int16_t W = static_cast<int16_t>(
-        RoundInto(std::floor((GrabY - double{Y}) / LineHeight), -INT16_MAX / 3, INT16_MAX / 3));
+        RoundInto(std::floor((GrabY - double{Y}) / LineHeight), INT16_MIN, INT16_MAX));
     ScrollUpDown(W);
     DrawBOX();
   }

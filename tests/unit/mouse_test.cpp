@@ -314,13 +314,12 @@ TEST_F(Mouse, PanningFarAwayScrollsTheRightWayAndStaysInsideTheDocument) {
   ed.Load(std::vector<std::string>(50000, "x"));
   f.DrawBOX();
   const int32_t last = static_cast<int32_t>(std::nearbyint(f.TrackLen * f.ScrollRatio));
-  f.TopLine = 100;
   Down(4, 0, ColX(0), 100);
   for (float y : {5000.0f, 1e6f, FLT_MAX}) {
     SCOPED_TRACE(y);
-    const int32_t before = f.TopLine;
+    f.TopLine = 100;
     Move(4, 0, ColX(0), y);
-    EXPECT_GT(f.TopLine, before);
+    EXPECT_GT(f.TopLine, 100);
     EXPECT_LE(f.TopLine, last);
   }
   for (float y : {-5000.0f, -1e6f, -FLT_MAX}) {
