@@ -26,8 +26,7 @@ bool ReadBmp(std::span<const uint8_t> data, Surface& out) {
   const int64_t rows = std::abs(height);
   if (width <= 0 || width > 4096 || rows == 0 || rows > 4096) return false;
   const int64_t stride = (width * 3 + 3) / 4 * 4;
-  if (offset < kHeaders || offset + stride * rows > static_cast<int64_t>(data.size()))
-    return false;
+  if (offset < kHeaders || offset + stride * rows > static_cast<int64_t>(data.size())) return false;
 
   out.Resize(static_cast<int>(width), static_cast<int>(rows));
   for (int64_t y = 0; y < rows; ++y) {
