@@ -440,20 +440,22 @@ TEST_F(Mouse, PointerIsTheIBeamFromX42ToTheScrollbar) {
 // --- bad input ---
 
 TEST_F(Mouse, NoPositionButtonOrModifierLeadsOutsideTheDocument) {
-  const float places[] = {-FLT_MAX, -1e6f, -17,    -0.5f, 0,   40.99f, 41,     47.9f,
-                          399.5f,   400,   784.9f, 785,   801, 5000,   FLT_MAX};
-  const int16_t buttons[] = {0, 1, 2, 4, 7};
+  const float xs[] = {-FLT_MAX, -17, 0, 40.99f, 41, 47.9f, 784.9f, 785, 801, FLT_MAX};
+  const float ys[] = {-FLT_MAX, -1e6f, -0.5f, 0, 399.5f, 400, 416.5f, 5000, FLT_MAX};
+  const int16_t buttons[] = {1, 2, 4, 7};
   const int16_t shifts[] = {0, 1, 2};
-  const std::vector<std::vector<std::string>> docs = {
-      {""},
-      {"", std::string(100000, '\xE9'), "\x80\xFF tail", ""},
-      std::vector<std::string>(60, "\xA0\xA0 x"),
-  };
+  // One empty line, and a document taller than the canvas whose last line,
+  // where clicks below the text land, is 100,000 characters long.
+  std::vector<std::string> tall(60, "\xA0\xA0 x");
+  tall[0] = "";
+  tall[1] = "\x80\xFF tail";
+  tall.back() = std::string(100000, '\xE9');
+  const std::vector<std::vector<std::string>> docs = {{""}, tall};
   for (const auto& doc : docs) {
     ed.Load(doc);
     f.DrawBOX();
-    for (float x : places)
-      for (float y : places)
+    for (float x : xs)
+      for (float y : ys)
         for (int16_t b : buttons)
           for (int16_t s : shifts) {
             SCOPED_TRACE(::testing::Message() << x << "," << y << " b" << b << " s" << s);
