@@ -71,17 +71,18 @@ class EditingTest : public QtEditorTest {
 
 TEST_F(EditingTest, TypedLineIsRecasedAndColoured) {
   PutCursor(0, 2);  // the empty line of the demo
-  QTest::keyClicks(&Canvas(), "dim x = 15 ' note");
-  EXPECT_EQ(Text(2), "Dim x = 15 ' note");
-  EXPECT_EQ(Form().CurX, 17);
+  QTest::keyClicks(&Canvas(), "print \"hi\"; 15 ' note");
+  EXPECT_EQ(Text(2), "Print \"hi\"; 15 ' note");
+  EXPECT_EQ(Form().CurX, 21);
   const QImage shot = window->grab().toImage();
   using namespace modSettings;
   const auto palette = {clrText, clrKeyword, clrNumber, clrString, clrComment};
-  EXPECT_EQ(InkOf(shot, 0, 2, palette), clrKeyword);  // D
-  EXPECT_EQ(InkOf(shot, 2, 2, palette), clrKeyword);  // m
-  EXPECT_EQ(InkOf(shot, 4, 2, palette), clrText);     // x
-  EXPECT_EQ(InkOf(shot, 8, 2, palette), clrNumber);   // 1
-  EXPECT_EQ(InkOf(shot, 12, 2, palette), clrComment);  // n
+  EXPECT_EQ(InkOf(shot, 0, 2, palette), clrKeyword);   // P
+  EXPECT_EQ(InkOf(shot, 4, 2, palette), clrKeyword);   // t
+  EXPECT_EQ(InkOf(shot, 7, 2, palette), clrString);    // h
+  EXPECT_EQ(InkOf(shot, 10, 2, palette), clrText);     // ;
+  EXPECT_EQ(InkOf(shot, 12, 2, palette), clrNumber);   // 1
+  EXPECT_EQ(InkOf(shot, 17, 2, palette), clrComment);  // n
   EXPECT_EQ(InkOf(shot, 5, 2, palette), 0xFFFFFFFFu);  // a space shows no ink
 }
 

@@ -119,13 +119,13 @@ TEST_F(GlyphFontTest, BadInputStaysInsideTheImage) {
   Surface s = Blank(50, 20);
   Surface empty;
   for (const auto& [x, y] : {std::pair{0, 0},
-                            {-1000000, 5},
-                            {INT_MIN, INT_MIN},
-                            {INT_MAX, 0},
-                            {0, INT_MAX},
-                            {-5, -7},
-                            {45, 15},
-                            {-800000, 0}}) {
+                             {-1000000, 5},
+                             {INT_MIN, INT_MIN},
+                             {INT_MAX, 0},
+                             {0, INT_MAX},
+                             {-5, -7},
+                             {45, 15},
+                             {-800000, 0}}) {
     f.TextOut(s, x, y, longLine, 0);
     f.TextOut(s, x, y, all, 0);
     f.TextOut(empty, x, y, all, 0);

@@ -58,8 +58,11 @@ const WheelCase kWheelCases[] = {
     {"Control", {0, 120}, Qt::NoButton, Qt::ControlModifier, 0x00780008},
     {"MiddleButton", {0, 120}, Qt::MiddleButton, Qt::NoModifier, 0x00780010},
     {"SideButtons", {0, 120}, Qt::XButton1 | Qt::XButton2, Qt::NoModifier, 0x00780060},
-    {"EverythingHeld", {0, 120}, Qt::LeftButton | Qt::RightButton | Qt::MiddleButton,
-     Qt::ShiftModifier | Qt::ControlModifier, 0x0078001F},
+    {"EverythingHeld",
+     {0, 120},
+     Qt::LeftButton | Qt::RightButton | Qt::MiddleButton,
+     Qt::ShiftModifier | Qt::ControlModifier,
+     0x0078001F},
     // Alt is no part of the key state; Qt hands Alt+wheel over as a sideways turn.
     {"AltTurnedSideways", {-120, 0}, Qt::NoButton, Qt::AltModifier, 0xFF880000},
     {"AltStillVertical", {0, 120}, Qt::NoButton, Qt::AltModifier, 0x00780000},

@@ -24,13 +24,17 @@ TEST_F(WindowTest, ShowsTheBackgroundAroundTheCanvasAndTheCanvasPixelsInside) {
   const QImage shot = window->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(3, 3)), QColor(224, 224, 224));
   EXPECT_EQ(QColor(shot.pixel(812, 428)), QColor(224, 224, 224));
-  // Inside the canvas the window shows pc's pixels exactly.
-  for (const QPoint p : {QPoint(0, 0), QPoint(20, 5), QPoint(400, 200), QPoint(800, 415)}) {
-    const uint32_t colour = Form().pc.Pixel(p.x(), p.y());
-    EXPECT_EQ(QColor(shot.pixel(p + QPoint(8, 8))),
-              QColor(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF))
-        << p.x() << "," << p.y();
-  }
+  // Inside the canvas the window shows pc's pixels exactly, the coloured
+  // search highlight of the first line among them.
+  int coloured = 0;
+  for (int y = 0; y < Form().pc.Height(); ++y)
+    for (int x = 0; x < Form().pc.Width(); ++x) {
+      const uint32_t c = Form().pc.Pixel(x, y);
+      const QColor expected(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+      ASSERT_EQ(QColor(shot.pixel(x + 8, y + 8)), expected) << x << "," << y;
+      coloured += expected.red() != expected.blue();
+    }
+  EXPECT_GT(coloured, 100);
 }
 
 TEST_F(WindowTest, CanvasFollowsTheWindowUntilTheWindowIsTooSmall) {
