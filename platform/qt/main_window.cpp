@@ -98,7 +98,6 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   Canvases()[handle_] = this;
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);  // the pointer shape follows every move
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CanvasWidget::~CanvasWidget() {
