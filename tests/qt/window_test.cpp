@@ -70,3 +70,20 @@ TEST_F(WindowTest, ClosingReleasesTheHookAndTheCanvasProcedure) {
       window->Host().SetCanvasWndProc(window->Host().CanvasHandle(), &CanvasWidget::DefaultProc),
       &CanvasWidget::DefaultProc);
 }
+
+TEST_F(WindowTest, BlinkTimerTogglesTheCaretOnScreen) {
+  ASSERT_EQ(Form().CaretPhase, 1);
+  const QPoint caret(8 + Form().CaretPxX, 8 + Form().CaretPxY + 2);
+  const QColor shown = window->grab().toImage().pixelColor(caret);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form().CaretPhase == 0; }, 1500));
+  EXPECT_NE(window->grab().toImage().pixelColor(caret), shown);
+}
+
+TEST_F(WindowTest, SettingTheSameBlinkIntervalKeepsTheTimerRunning) {
+  QTest::qWait(200);
+  window->Host().SetTimerInterval(500);
+  EXPECT_LT(window->BlinkTimer().remainingTime(), 400);
+  window->Host().SetTimerInterval(300);
+  EXPECT_EQ(window->BlinkTimer().interval(), 300);
+  EXPECT_TRUE(window->BlinkTimer().isActive());
+}
