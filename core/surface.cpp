@@ -9,7 +9,7 @@ void Surface::Resize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
   std::vector<uint32_t> next(static_cast<size_t>(w) * h, 0xFFFFFFFFu);
-  const int cw = std::min(w, w_), ch = std::min(h, h_);
+  const int cw = std::min(w, w_), ch = cw > 0 ? std::min(h, h_) : 0;
   for (int y = 0; y < ch; ++y)
     std::copy_n(&px_[static_cast<size_t>(y) * w_], cw, &next[static_cast<size_t>(y) * w]);
   px_.swap(next);

@@ -1,0 +1,236 @@
+// Typed characters and the control keys that arrive as character codes.
+#include <algorithm>
+#include <string_view>
+
+#include "core/frm_main.h"
+#include "core/line_store.h"
+#include "edit/clipboard.h"
+#include "settings/settings.h"
+#include "syntax/syntax.h"
+
+using modSTR::Lines;
+
+namespace {
+
+constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kCtrlBackspace = 127;
+constexpr int kVkControl = 17;
+
+bool SpacesOnly(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+// Codes that stand for a character of the 8-bit set.
+bool IsCharacter(int16_t code) {
+  return code >= 32 && code <= 255;
+}
+
+// While the completion list is open, every edit refills it for the new word.
+void RefillCompletion(frmMain& f) {
+  if (f.svc.list->Visible()) f.CompleteWord();
+}
+
+void TabToNextStop(frmMain& f) {
+  const int32_t w = modSettings::TabSize;
+  const int32_t n = (f.CurX / w + 1) * w - f.CurX;
+  Lines[f.CurY].Text.insert(static_cast<size_t>(f.CurX), static_cast<size_t>(n), ' ');
+  f.CurX += n;
+  f.WantX = f.CurX;
+  Lines[f.CurY].Parsed = 0;
+}
+
+void IndentBlock(frmMain& f) {
+  const int32_t w = modSettings::TabSize;
+  const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
+  for (int32_t y = lo; y <= hi; ++y) {
+    Lines[y].Text.insert(0, static_cast<size_t>(w), ' ');
+    Lines[y].Parsed = 0;
+  }
+  if (f.CurY >= lo && f.CurY <= hi) {
+    f.CurX += w;
+    f.WantX = f.CurX;
+  }
+  if (f.SelStartY < f.SelEndY) {
+    f.SelStartX = 0;
+    f.SelEndX += w;
+  } else if (f.SelStartY > f.SelEndY) {
+    f.SelEndX = 0;
+    f.SelStartX += w;
+  } else {
+    (f.SelStartX > f.SelEndX ? f.SelStartX : f.SelEndX) += w;
+  }
+}
+
+void OutdentBlock(frmMain& f) {
+  const int32_t w = modSettings::TabSize;
+  const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
+  // The start of a block goes to column 0; the finishing end (the lower one,
+  // or the right-hand one within a line) follows its text left.
+  int32_t* endX = &f.SelEndX;
+  int32_t endY = f.SelEndY;
+  if (f.SelStartY < f.SelEndY) {
+    f.SelStartX = 0;
+  } else if (f.SelStartY > f.SelEndY) {
+    f.SelEndX = 0;
+    endX = &f.SelStartX;
+    endY = f.SelStartY;
+  } else if (f.SelStartX > f.SelEndX) {
+    endX = &f.SelStartX;
+  }
+  for (int32_t y = lo; y <= hi; ++y) {
+    std::string& text = Lines[y].Text;
+    if (text.compare(0, static_cast<size_t>(w), modSettings::IndentText) == 0) {
+      text.erase(0, static_cast<size_t>(w));
+      if (y == f.CurY) {
+        f.CurX = std::max(f.CurX - w, 0);
+        f.WantX = f.CurX;
+      }
+      if (y == endY) *endX = std::max(*endX - w, 0);
+    }
+    Lines[y].Parsed = 0;
+  }
+  // No end may be left beyond the end of its line.
+  f.SelStartX = std::min(f.SelStartX, static_cast<int32_t>(Lines[f.SelStartY].Text.size()));
+  f.SelEndX = std::min(f.SelEndX, static_cast<int32_t>(Lines[f.SelEndY].Text.size()));
+}
+
+// T is the cursor line as it was before the key.
+void Enter(frmMain& f, const std::string& T) {
+  const int32_t len = static_cast<int32_t>(T.size());
+  const std::string H = T.substr(0, static_cast<size_t>(f.CurX));
+  Lines[f.CurY].Text = H;
+  FormateLine(f.CurY);
+  ++f.CurY;
+  modSTR::InsertLine(f.CurY);
+  std::string& fresh = Lines[f.CurY].Text;
+  if (f.CurX == len) {
+    // At the end of the line the new line copies the leading spaces.
+    f.CurX = static_cast<int32_t>(std::min(T.find_first_not_of(' '), T.size()));
+    fresh.assign(static_cast<size_t>(f.CurX), ' ');
+  } else if (SpacesOnly(H)) {
+    // A split inside the leading spaces moves the whole line down, keeping
+    // its indentation and the cursor's column.
+    fresh = T;
+  } else {
+    fresh = T.substr(static_cast<size_t>(f.CurX));
+    f.CurX = 0;
+  }
+  Lines[f.CurY].Parsed = 0;
+}
+
+void Backspace(frmMain& f, const std::string& T) {
+  const int32_t len = static_cast<int32_t>(T.size());
+  if (f.CurX > 0) {
+    // At the end of a line, spaces back to the previous tab stop go at once.
+    const int32_t w = modSettings::TabSize;
+    const int32_t r = f.CurX % w == 0 ? w : f.CurX % w;
+    std::string& text = Lines[f.CurY].Text;
+    if (f.CurX == len && SpacesOnly(std::string_view(T).substr(static_cast<size_t>(len - r)))) {
+      text.resize(static_cast<size_t>(len - r));
+      f.CurX -= r;
+    } else {
+      text.erase(static_cast<size_t>(f.CurX - 1), 1);
+      --f.CurX;
+      Lines[f.CurY].Parsed = 0;
+    }
+  } else if (T.empty()) {
+    modSTR::DeleteLine(f.CurY);
+    if (f.CurY > 0) {
+      --f.CurY;
+      f.CurX = static_cast<int32_t>(Lines[f.CurY].Text.size());
+    }
+  } else if (f.CurY > 0) {
+    modSTR::DeleteLine(f.CurY);
+    --f.CurY;
+    f.CurX = static_cast<int32_t>(Lines[f.CurY].Text.size());
+    Lines[f.CurY].Text += T;
+    Lines[f.CurY].Parsed = 0;
+  }
+}
+
+// Every code that no command claims; true when the finish follows.
+bool DefaultPath(frmMain& f, int16_t code, std::string T) {
+  const bool selected = f.GetSelect() != 0;
+  if (code == kCtrlBackspace) {
+    if (selected) OutdentBlock(f);
+    f.DrawBOX();
+    return false;
+  }
+  // Unnamed control codes leave a selection alone: Ctrl+Z, for one, must not
+  // silently throw the selected text away.
+  if (selected && (code == kBackspace || code == kEnter || IsCharacter(code))) {
+    f.DeleteSelected();
+    if (code == kBackspace) return true;
+    T = Lines[f.CurY].Text;
+  }
+  switch (code) {
+    case kTab:
+      if (!selected) {
+        TabToNextStop(f);
+        return true;
+      }
+      IndentBlock(f);  // keeps the selection, so the block can be indented again
+      f.DrawBOX();
+      return false;
+    case kEnter:
+      Enter(f, T);
+      return true;
+    case kBackspace:
+      Backspace(f, T);
+      RefillCompletion(f);
+      return true;
+  }
+  if (!IsCharacter(code)) return false;
+  Lines[f.CurY].Text.insert(static_cast<size_t>(f.CurX), 1, static_cast<char>(code));
+  ++f.CurX;
+  RefillCompletion(f);
+  return true;
+}
+
+}  // namespace
+
+void frmMain::pc_KeyPress(int16_t& CDD) {
+  if (CDD == kEscape) return;
+
+  scOYP = -1;
+  const std::string T = Lines[CurY].Text;
+  CurX = std::clamp(CurX, 0, static_cast<int32_t>(T.size()));
+  Lines[CurY].Parsed = 0;
+
+  const bool selected = GetSelect() != 0;
+  switch (CDD) {
+    case 1:  // Ctrl+A
+      mnuSelectall_Click();
+      return;
+    case 3:  // Ctrl+C
+      if (selected) mnuCopy_Click();
+      return;
+    case 4:  // Ctrl+D: the copy goes below, the cursor onto it
+      if (!selected) {
+        ++CurY;
+        modSTR::InsertLine(CurY);
+        Lines[CurY].Parsed = 0;
+        Lines[CurY].Text = T;
+      }
+      break;
+    case 6:  // Ctrl+F
+      mnuFind_Click();
+      return;
+    case 24:  // Ctrl+X
+      if (selected && edit::CopyToClipboard(*svc.host, GetText())) DeleteSelected();
+      break;
+    case 22:  // Ctrl+V
+      if (const std::string clip = svc.host->ClipboardText(); !clip.empty()) PastText(clip);
+      break;
+    default:
+      if (CDD == ' ' && !selected && svc.host->GetKeyState(kVkControl) < 0) {
+        CompleteWord();  // Ctrl+Space
+        break;
+      }
+      if (!DefaultPath(*this, CDD, T)) return;
+  }
+  // The finish: the selection collapses onto the cursor, which vertical moves
+  // then aim for.
+  UnSelect();
+  WantX = CurX;
+  DrawBOX();
+}

@@ -1,0 +1,79 @@
+// The context menu: its enabled states when it opens and what each item does.
+#include "core/frm_main.h"
+#include "core/line_store.h"
+#include "edit/clipboard.h"
+
+using platform::MenuItem;
+
+bool edit::CopyToClipboard(platform::Host& host, const std::string& txt) {
+  if (txt.empty()) return false;
+  host.ClearClipboard();
+  host.SetClipboardText(txt);
+  return true;
+}
+
+void frmMain::mnuEdit_Click() {
+  const bool selected = GetSelect() != 0;
+  svc.menu->SetEnabled(MenuItem::Cut, selected);
+  svc.menu->SetEnabled(MenuItem::Copy, selected);
+  svc.menu->SetEnabled(MenuItem::Past, !svc.host->ClipboardText().empty());
+}
+
+// Unlike Ctrl+X, the item leaves WantX as it was.
+void frmMain::mnuCut_Click() {
+  scOYP = -1;
+  if (edit::CopyToClipboard(*svc.host, GetText())) DeleteSelected();
+  DrawBOX();
+}
+
+void frmMain::mnuCopy_Click() {
+  edit::CopyToClipboard(*svc.host, GetText());
+}
+
+// Unlike Ctrl+V, the selection ends stay where PastText leaves them.
+void frmMain::mnuPast_Click() {
+  if (const std::string clip = svc.host->ClipboardText(); !clip.empty()) PastText(clip);
+  scOYP = -1;
+  DrawBOX();
+}
+
+// The cursor and WantX stay; only the selection covers the document.
+void frmMain::mnuSelectall_Click() {
+  scOYP = -1;
+  SelStartX = SelStartY = 0;
+  SelEndY = modSTR::LineCount() - 1;
+  SelEndX = static_cast<int32_t>(modSTR::Lines[SelEndY].Text.size());
+  DrawBOX();
+}
+
+void frmMain::mnuDuplicate_Click() {
+  int16_t code = 4;  // Ctrl+D
+  pc_KeyPress(code);
+}
+
+void frmMain::RunMenuItem(MenuItem item) {
+  switch (item) {
+    case MenuItem::Cut:
+      mnuCut_Click();
+      break;
+    case MenuItem::Copy:
+      mnuCopy_Click();
+      break;
+    case MenuItem::Past:
+      mnuPast_Click();
+      break;
+    case MenuItem::SelectAll:
+      mnuSelectall_Click();
+      break;
+    case MenuItem::Duplicate:
+      mnuDuplicate_Click();
+      break;
+    case MenuItem::Find:
+      mnuFind_Click();
+      break;
+    case MenuItem::FindNext:  // these items have no action
+    case MenuItem::Replace:
+    case MenuItem::None:
+      break;
+  }
+}
