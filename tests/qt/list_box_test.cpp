@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 #include "qt_widgets.h"
 
@@ -109,7 +110,8 @@ TEST(QtListBox, NavigationKeysMoveItsOwnSelection) {
   ed.canvas.show();
   ed.OpenList(Numbered(30));
   for (const NavCase& c : cases) {
-    SCOPED_TRACE(QTest::toString(c.key));
+    const std::unique_ptr<char[]> name(QTest::toString(c.key));
+    SCOPED_TRACE(name.get());
     ed.list.SetListIndex(c.from);
     QTest::keyClick(&ed.list, c.key);
     const int now = ed.list.ListIndex();
