@@ -4,6 +4,7 @@
 #include "core/frm_main.h"
 #include "core/line_store.h"
 #include "input/keyboard_hook.h"
+#include "render/scrollbar_skin.h"
 #include "settings/settings.h"
 #include "syntax/syntax.h"
 
@@ -12,6 +13,7 @@ using modSTR::Lines;
 frmMain::frmMain(const platform::Services& services)
     : svc(services), pc(801, 416), curb(2, 25), scbr(35, 78), Find(*this) {
   pc.SetFont(svc.font);
+  LoadScrollbarSkin(scbr);
 }
 
 void frmMain::Form_Initialize() {

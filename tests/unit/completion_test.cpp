@@ -201,10 +201,10 @@ TEST_P(CompletionAccept, SpaceTakesTheSelectedItem) {
 INSTANTIATE_TEST_SUITE_P(
     Items, CompletionAccept,
     ::testing::Values(
-        AcceptCase{"pr", 2, 1, "private", 7, "Form1"},
-        AcceptCase{"x = Pr", 6, 2, "x = preserve", 12, "Form1"},
-        AcceptCase{"pr x", 2, 0, "print x", 5, "print"},
-        AcceptCase{"pr(x)", 1, 0, "print(x)", 5, "print"},
+        AcceptCase{"pr", 2, 1, "Private", 7, "Form1"},
+        AcceptCase{"x = Pr", 6, 2, "x = Preserve", 12, "Form1"},
+        AcceptCase{"pr x", 2, 0, "Print x", 5, "print"},
+        AcceptCase{"pr(x)", 1, 0, "Print(x)", 5, "print"},
         // Without a word nothing is inserted; inside a line the caption still changes.
         AcceptCase{"x  ", 3, 3, "x  ", 3, "Form1"}, AcceptCase{"a  b", 2, 3, "a  b", 2, "to"}));
 
@@ -212,7 +212,7 @@ TEST_F(Completion, ADoubleClickAcceptsLikeSpace) {
   CompleteAt("do", 2);
   ed.list.index = 1;
   ed.form.List1_DblClick();
-  EXPECT_EQ(ed.Text(0), "double");
+  EXPECT_EQ(ed.Text(0), "Double") << "inserted, then recased by the repaint";
   EXPECT_EQ(ed.form.CurX, 6);
   EXPECT_TRUE(ListClosed());
 }
@@ -222,7 +222,7 @@ TEST_F(Completion, AcceptingClampsACursorBeyondTheLine) {
   ed.form.CurX = ed.form.SelStartX = ed.form.SelEndX = 500;
   ed.list.index = 1;
   Key(32);
-  EXPECT_EQ(ed.Text(0), "x double");
+  EXPECT_EQ(ed.Text(0), "x Double");
   EXPECT_EQ(ed.form.CurX, 8);
   EXPECT_EQ(ed.host.caption, "Form1");
   EXPECT_TRUE(ListClosed());
@@ -267,7 +267,7 @@ TEST_F(Completion, TypingIntoTheListRefillsIt) {
 TEST_F(Completion, TypingTheLastLetterOfTheOnlyMatchCompletesIt) {
   CompleteAt("pri", 3);
   Key('n');
-  EXPECT_EQ(ed.Text(0), "print");
+  EXPECT_EQ(ed.Text(0), "Print");
   EXPECT_EQ(ed.form.CurX, 5);
   EXPECT_TRUE(ListClosed());
 }

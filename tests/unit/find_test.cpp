@@ -36,8 +36,8 @@ TEST_F(FindDialog, TheSelectionBecomesTheSearchText) {
   EXPECT_EQ(ed.host.focus, FakeFocus::Find);
   EXPECT_EQ(ed.find.text, "abc");
   EXPECT_EQ(ed.form.SearchLine, "abc");
-  // The editor itself is left alone.
-  EXPECT_EQ(ed.Text(0), "Dim abc as ABC");
+  // The selection and the cursor are left alone; the repaint only recases.
+  EXPECT_EQ(ed.Text(0), "Dim abc As ABC");
   EXPECT_EQ(ed.form.SelStartX, 4);
   EXPECT_EQ(ed.form.CurX, 7);
 }

@@ -1,0 +1,46 @@
+#include "input/keyboard_hook.h"
+
+#include "core/frm_main.h"
+
+namespace modKeybHook {
+
+platform::HookHandle HookHandle = 0;
+platform::WndProc OldWndProc = nullptr;
+int16_t WheelDir = 0;
+frmMain* Main = nullptr;
+
+int32_t KeyboardProc(int32_t code, int32_t wParam, int32_t lParam) {
+  platform::Host& host = *Main->svc.host;
+  // A clear bit 31 (lParam > 0) is a press or an auto-repeat, never a release.
+  if (code >= 0 && host.GetKeyState(wParam) < 0 && lParam > 0) {
+    int32_t CDD = wParam;
+    Main->KeyPress(CDD);
+  }
+  // The key is never swallowed: the focused window still gets it.
+  return host.CallNextHookEx(HookHandle, code, wParam, lParam);
+}
+
+void HookCanvas(const int32_t& hwnd) {
+  OldWndProc = Main->svc.host->SetCanvasWndProc(hwnd, CanvasWndProc);
+}
+
+int32_t CanvasWndProc(int32_t hwnd, uint32_t msg, int32_t wParam, int32_t lParam) {
+  if (msg != platform::WM_MOUSEWHEEL)
+    return Main->svc.host->CallWindowProc(OldWndProc, hwnd, msg, wParam, lParam);
+  // Only the whole wParam of a plain notch sets the direction: with a modifier
+  // or button held, or a fine-grained delta, the last plain direction stays.
+  for (int32_t notches = 1; notches <= 3; ++notches) {
+    if (wParam == notches * 120 * 65536) WheelDir = 1;
+    if (wParam == -notches * 120 * 65536) WheelDir = -1;
+  }
+  // One call per message: a message of several notches still scrolls three lines.
+  if (WheelDir == 1 || WheelDir == -1) Main->ScrollUpDown(WheelDir);
+  return 0;
+}
+
+void UnhookCanvas() {
+  platform::Host& host = *Main->svc.host;
+  host.SetCanvasWndProc(host.CanvasHandle(), OldWndProc);
+}
+
+}  // namespace modKeybHook

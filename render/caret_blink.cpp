@@ -1,0 +1,16 @@
+#include "core/frm_main.h"
+#include "settings/settings.h"
+
+void frmMain::Timer1_Timer() {
+  svc.host->SetTimerInterval(modSettings::BlinkInterval);
+  if (CaretPhase == -1) return;
+  if (CaretPhase == 0) {
+    // The thin bar shows at the next ordinary repaint; hiding shows at once.
+    pc.Line(CaretPxX, CaretPxY, CaretPxX, CaretPxY + LineHeight - 1, RGB(0, 0, 0));
+    svc.host->UpdateCanvas();
+  } else {
+    BlockCopy(pc, CaretPxX, CaretPxY, 2, LineHeight, curb, 0, 0);
+    svc.host->RefreshCanvas();
+  }
+  CaretPhase = 1 - CaretPhase;
+}
