@@ -117,15 +117,16 @@ TEST_F(FindDialogTest, IsCentredWhenFirstShownAfterEachLoad) {
 
 TEST_F(FindDialogTest, SetTextRaisesTheChangeOnlyWhenTheTextChanges) {
   ed.find.Show();
+  const int refreshes = ed.host.refreshes;
   ed.find.SetText("Dim");
   EXPECT_EQ(ed.form.SearchLine, "Dim");
-  EXPECT_EQ(ed.form.scOYP, -1);
+  EXPECT_GT(ed.host.refreshes, refreshes);  // repainted for the new highlight
 
   ed.form.SearchLine = "untouched";
-  ed.form.scOYP = 5;
+  const int before = ed.host.refreshes;
   ed.find.SetText("Dim");
   EXPECT_EQ(ed.form.SearchLine, "untouched");
-  EXPECT_EQ(ed.form.scOYP, 5);
+  EXPECT_EQ(ed.host.refreshes, before);
 
   ed.find.SetText("");
   EXPECT_EQ(ed.form.SearchLine, "");

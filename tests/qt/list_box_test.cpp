@@ -166,10 +166,10 @@ TEST(QtListBox, SpaceAcceptsTheSelectedItem) {
   QtWidgetEditor ed;
   ed.Load({"x pr"}, 4);
   ed.canvas.show();
-  ed.OpenList({"print", "private", "preserve"});
+  ed.OpenList({"prism", "prawn", "prose"});
   QTest::keyClick(&ed.list, Qt::Key_Down);
   QTest::keyClick(&ed.list, Qt::Key_Space);
-  EXPECT_EQ(ed.Text(0), "x private");
+  EXPECT_EQ(ed.Text(0), "x prawn");
   EXPECT_FALSE(ed.list.Visible());
 }
 
@@ -214,7 +214,7 @@ TEST_F(QtListBoxWindow, LosingTheFocusHidesIt) {
 
 TEST_F(QtListBoxWindow, DoubleClickOnAnItemAcceptsIt) {
   ed.Load({"pr"}, 2);
-  ed.OpenList({"print", "private", "preserve"});
+  ed.OpenList({"prism", "prawn", "prose"});
   ed.list.SetFocus();
   const QPoint below = ed.list.visualItemRect(ed.list.item(2)).bottomLeft() + QPoint(4, 20);
   QTest::mouseDClick(ed.list.viewport(), Qt::LeftButton, {}, below);  // no item there
@@ -227,7 +227,7 @@ TEST_F(QtListBoxWindow, DoubleClickOnAnItemAcceptsIt) {
 
   QTest::mouseDClick(ed.list.viewport(), Qt::LeftButton, {},
                      ed.list.visualItemRect(ed.list.item(1)).center());
-  EXPECT_EQ(ed.Text(0), "private");
+  EXPECT_EQ(ed.Text(0), "prawn");
   EXPECT_FALSE(ed.list.Visible());
 }
 
