@@ -23,6 +23,8 @@ class QtFindDialog : public platform::FindDialog {
   QDialog* Window() { return dialog_.get(); }  // nullptr while unloaded
 
  private:
+  void Load();
+
   frmMain* form_ = nullptr;
   std::unique_ptr<QDialog> dialog_;
   QLineEdit* text1_ = nullptr;

@@ -26,6 +26,7 @@ class QtListBox : public QListWidget, public platform::ListBox {
   void SetFocus() override;
 
  protected:
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;

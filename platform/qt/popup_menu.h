@@ -1,6 +1,7 @@
 #pragma once
 // mnuEdit: the canvas's context menu.
 #include <QMenu>
+#include <QPointer>
 #include <map>
 
 #include "platform/platform.h"
@@ -8,11 +9,13 @@
 class QtPopupMenu : public platform::PopupMenu {
  public:
   explicit QtPopupMenu(QWidget* parent);
+  ~QtPopupMenu() override;
   void SetEnabled(platform::MenuItem item, bool enabled) override;
   platform::MenuItem Popup() override;
-  QMenu* Menu() { return &menu_; }  // for tests that drive the open menu
+  QMenu* Menu() { return menu_; }  // for tests that drive the open menu
 
  private:
-  QMenu menu_;
+  // The parent may go first and take the menu with it.
+  QPointer<QMenu> menu_;
   std::map<platform::MenuItem, QAction*> actions_;
 };

@@ -1,0 +1,47 @@
+#include "platform/qt/popup_menu.h"
+
+#include <QCursor>
+
+using platform::MenuItem;
+
+QtPopupMenu::QtPopupMenu(QWidget* parent) : menu_(new QMenu("edit", parent)) {
+  // The key names after the tab are labels only: no action carries a
+  // shortcut, so no key ever runs an item.
+  static const struct {
+    MenuItem item;
+    const char* text;
+  } entries[] = {
+      {MenuItem::Cut, "Cut\tCtrl+X"},
+      {MenuItem::Copy, "Copy\tCtrl+C"},
+      {MenuItem::Past, "Past\tCtrl+V"},
+      {MenuItem::SelectAll, "Select All\tCtrl+A"},
+      {MenuItem::Duplicate, "Duplicate\tCtrl+D"},
+      {MenuItem::None, nullptr},
+      {MenuItem::Find, "Find\tCtrl+F"},
+      {MenuItem::FindNext, "Find Next\tF3"},
+      {MenuItem::Replace, "Replace\tCtrl+H"},
+  };
+  for (const auto& e : entries) {
+    if (!e.text)
+      menu_->addSeparator();
+    else
+      actions_[e.item] = menu_->addAction(e.text);
+  }
+}
+
+QtPopupMenu::~QtPopupMenu() {
+  delete menu_;
+}
+
+void QtPopupMenu::SetEnabled(MenuItem item, bool enabled) {
+  const auto it = actions_.find(item);
+  if (menu_ && it != actions_.end()) it->second->setEnabled(enabled);
+}
+
+MenuItem QtPopupMenu::Popup() {
+  if (!menu_) return MenuItem::None;
+  const QAction* chosen = menu_->exec(QCursor::pos());
+  for (const auto& [item, action] : actions_)
+    if (action == chosen) return item;
+  return MenuItem::None;
+}
