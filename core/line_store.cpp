@@ -25,11 +25,11 @@ void ClearParts(int32_t Y) {
   std::vector<std::string>().swap(Lines[Y].PartColors);
 }
 
-void AddPart(int32_t Y, const std::string& Part, uint32_t Color) {
+void AddPart(int32_t Y, std::string Part, uint32_t Color) {
   if (!Valid(Y)) return;
   LineRec& l = Lines[Y];
   l.PartColors.push_back(std::to_string(Color));
-  l.Parts.push_back(Part);
+  l.Parts.push_back(std::move(Part));
 }
 
 void InsertLine(int32_t Y) {

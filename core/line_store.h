@@ -19,7 +19,7 @@ extern std::vector<LineRec> Lines;
 int32_t LineCount();
 int32_t PartCount(int32_t Y);
 void ClearParts(int32_t Y);
-void AddPart(int32_t Y, const std::string& Part, uint32_t Color);
+void AddPart(int32_t Y, std::string Part, uint32_t Color);
 void InsertLine(int32_t Y);
 void DeleteLine(int32_t Y);
 

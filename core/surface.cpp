@@ -116,16 +116,21 @@ void TransparentStretch(Surface& dst, int dx, int dy, int dw, int dh, const Surf
   const uint32_t key = Surface::ToPixel(transparent);
   const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
   const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  // Nearest source column for each target column, worked out once.
+  std::vector<int> srcX(x1 - x0);
+  for (int x = x0; x < x1; ++x) {
+    const int c = sx + static_cast<int>(static_cast<int64_t>(x - dx) * sw / dw);
+    srcX[x - x0] = c >= 0 && c < src.Width() ? c : -1;
+  }
   for (int y = y0; y < y1; ++y) {
-    // Nearest source pixel for each target pixel.
     const int srcY = sy + static_cast<int>(static_cast<int64_t>(y - dy) * sh / dh);
     if (srcY < 0 || srcY >= src.Height()) continue;
     const uint32_t* srow = src.Bits() + static_cast<size_t>(srcY) * src.Width();
     uint32_t* drow = dst.Bits() + static_cast<size_t>(y) * dst.Width();
     for (int x = x0; x < x1; ++x) {
-      const int srcX = sx + static_cast<int>(static_cast<int64_t>(x - dx) * sw / dw);
-      if (srcX < 0 || srcX >= src.Width()) continue;
-      if (srow[srcX] != key) drow[x] = srow[srcX];
+      const int c = srcX[x - x0];
+      if (c >= 0 && srow[c] != key) drow[x] = srow[c];
     }
   }
 }

@@ -11,6 +11,7 @@ uint32_t clrText, clrSelection, clrBack, clrStripe, clrCurLine, clrCurFrame, clr
     clrGutterLine, clrGutterCur, clrString, clrKeyword, clrNumber, clrComment, clrFound;
 
 std::vector<std::string> Keywords;
+std::vector<uint8_t> KeywordsByFirst[256];
 
 void LoadSettings() {
   LoadKeywords();
@@ -34,6 +35,9 @@ void LoadKeywords() {
     if (sp == std::string::npos) break;
     start = sp + 1;
   }
+  for (auto& list : KeywordsByFirst) list.clear();
+  for (size_t i = 0; i < Keywords.size(); ++i)
+    KeywordsByFirst[static_cast<unsigned char>(Keywords[i][0])].push_back(static_cast<uint8_t>(i));
 }
 
 void LoadColors() {

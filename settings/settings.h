@@ -15,6 +15,9 @@ extern uint32_t clrText, clrSelection, clrBack, clrStripe, clrCurLine, clrCurFra
     clrGutter, clrGutterLine, clrGutterCur, clrString, clrKeyword, clrNumber, clrComment, clrFound;
 
 extern std::vector<std::string> Keywords;
+// Indices into Keywords by first character, in keyword order: the colourer
+// looks only at the keywords that can match.
+extern std::vector<uint8_t> KeywordsByFirst[256];
 
 void LoadSettings();
 void LoadKeywords();

@@ -45,10 +45,11 @@ bool LowerMatches(const std::string& s, size_t p, std::string_view w) {
 // Length of the first keyword that stands at p between separators, or 0.
 size_t KeywordAt(const std::string& s, size_t p) {
   if (p > 0 && !IsSep(s[p - 1])) return 0;  // no keyword can pass the left bound
-  const char first = LCaseChar(s[p]);
-  for (const std::string& k : modSettings::Keywords) {
-    const size_t L = k.size();
-    if (L == 0 || k[0] != first || !LowerMatches(s, p, k)) continue;
+  const auto& k = modSettings::Keywords;
+  const unsigned char first = static_cast<unsigned char>(LCaseChar(s[p]));
+  for (uint8_t i : modSettings::KeywordsByFirst[first]) {
+    const size_t L = k[i].size();
+    if (!LowerMatches(s, p, k[i])) continue;
     if (p + L == s.size() || IsSep(s[p + L])) return L;
   }
   return 0;
@@ -57,9 +58,14 @@ size_t KeywordAt(const std::string& s, size_t p) {
 }  // namespace
 
 void FormateLine(int32_t Y) {
-  modSTR::ClearParts(Y);
+  // Emptied, not released: the runs are rebuilt at once, and reusing their
+  // storage is what keeps colouring fast.
+  Lines[Y].Parts.clear();
+  Lines[Y].PartColors.clear();
   Lines[Y].Parsed = -1;
-  const std::string s = Lines[Y].Text;  // the scan copy; recasing goes to the stored line
+  // Recasing only touches keyword characters the scan has already passed and
+  // keeps the length, so the stored line can be scanned in place.
+  const std::string& s = Lines[Y].Text;
   const size_t N = s.size();
   size_t runStart = 0;
   auto flush = [&](size_t p) {
@@ -105,7 +111,7 @@ void FormateLine(int32_t Y) {
       std::string& text = Lines[Y].Text;
       text[p] = UCaseChar(text[p]);
       for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
-      AddPart(Y, text.substr(p, L), modSettings::clrKeyword);
+      AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
       runStart = p + L;
       p += L - 1;
     }

@@ -1,0 +1,126 @@
+// Repaint and colouring speed on real BASIC source (see bench/run).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/frm_main.h"
+#include "core/line_store.h"
+#include "fake_platform.h"
+#include "platform/qt/glyph_font.h"
+#include "settings/settings.h"
+#include "syntax/syntax.h"
+
+namespace {
+
+// Every line of every example program below $BASIC_SOURCES, in a fixed order.
+std::vector<std::string> SourceLines() {
+  std::vector<std::string> lines;
+  const char* dir = std::getenv("BASIC_SOURCES");
+  if (!dir) return lines;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    const auto ext = e.path().extension().string();
+    if (e.is_regular_file() &&
+        (ext == ".bas" || ext == ".BAS" || ext == ".kbs" || ext == ".sdlbas"))
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+struct Editor {
+  FakeHost host;
+  GlyphFont font;
+  FakeListBox list{host};
+  FakeMenu menu;
+  FakeFindDialog find{host};
+  frmMain form{platform::Services{&host, &font, &list, &menu, &find}};
+};
+
+void Load(const std::vector<std::string>& lines) {
+  modSTR::Lines.assign(lines.size(), LineRec{});
+  for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
+}
+
+// A screenful of source whose lines reach across the canvas: long lines of
+// the examples, coloured beforehand so that only painting is measured.
+void ScreenOfText(Editor& ed) {
+  std::vector<std::string> wide;
+  for (const auto& l : SourceLines())
+    if (l.size() >= 60 && wide.size() < 40) wide.push_back(l.substr(0, 100));
+  while (wide.size() < 40)
+    wide.push_back("    Print \"x = \"; x; \" y = \"; y ' 123 coordinates of it");
+  modSettings::LoadSettings();
+  Load(wide);
+  for (int y = 0; y < modSTR::LineCount(); ++y) FormateLine(y);
+  auto& f = ed.form;
+  f.LineHeight = static_cast<int32_t>(std::lrint(f.pc.TextHeight("0")));
+  f.CharWidth = static_cast<int32_t>(std::lrint(f.pc.TextWidth("0")));
+  f.BoxWidth = f.pc.Width();
+  f.BoxHeight = f.pc.Height();
+  f.SearchLine = "print";
+  f.CurY = 3;
+  f.scOCYP = 3;
+  f.UnSelect();
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+  Editor ed;
+  ScreenOfText(ed);
+  for (auto _ : state) {
+    ed.form.scOYP = -1;
+    ed.form.DrawBOX();
+  }
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintWithoutChange(benchmark::State& state) {
+  Editor ed;
+  ScreenOfText(ed);
+  ed.form.scOYP = -1;
+  ed.form.DrawBOX();
+  for (auto _ : state) ed.form.DrawBOX();
+}
+BENCHMARK(BM_RepaintWithoutChange)->Unit(benchmark::kMicrosecond);
+
+void BM_FormateLine(benchmark::State& state) {
+  modSettings::LoadSettings();
+  const auto source = SourceLines();
+  if (source.empty()) {
+    state.SkipWithError("set BASIC_SOURCES to a folder of BASIC programs (bench/run does)");
+    return;
+  }
+  std::vector<std::string> lines;
+  size_t bytes = 0;
+  while (bytes < 4 << 20)
+    for (const auto& l : source) {
+      lines.push_back(l);
+      bytes += l.size();
+    }
+  Load(lines);
+  for (auto _ : state)
+    for (int y = 0; y < modSTR::LineCount(); ++y) FormateLine(y);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_FormateLine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);  // the glyphs need a font database
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
