@@ -24,18 +24,6 @@ class EditingTest : public QtEditorTest {
     Key(true, key, mods, text);
     Key(false, key, mods, text);
   }
-  void PutCursor(int x, int y) {
-    Form().CurX = Form().WantX = x;
-    Form().CurY = y;
-    Form().UnSelect();
-    Form().scOYP = -1;
-    Form().DrawBOX();
-  }
-  // The middle of column c's cell on line y, in canvas pixels.
-  QPoint Cell(int c, int y) {
-    return QPoint(44 + c * Form().CharWidth + Form().CharWidth / 2,
-                  (y - Form().TopLine) * Form().LineHeight + Form().LineHeight / 2);
-  }
   // The colour a character cell of the window's picture was drawn in: the
   // one whose blend with the cell's background best explains its inkiest pixel.
   uint32_t InkOf(const QImage& shot, int c, int y, std::initializer_list<uint32_t> candidates) {

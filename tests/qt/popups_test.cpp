@@ -36,18 +36,6 @@ class PopupsTest : public QtEditorTest {
       QTest::keyClicks(QApplication::focusWidget(), QString(QChar(*p)));
     }
   }
-  void PutCursor(int x, int y) {
-    Form().CurX = Form().WantX = x;
-    Form().CurY = y;
-    Form().UnSelect();
-    Form().scOYP = -1;
-    Form().DrawBOX();
-  }
-  // The middle of column c's cell on line y, in canvas pixels.
-  QPoint Cell(int c, int y) {
-    return QPoint(44 + c * Form().CharWidth + Form().CharWidth / 2,
-                  (y - Form().TopLine) * Form().LineHeight + Form().LineHeight / 2);
-  }
   // Columns of line y whose cells are mostly in the search highlight colour.
   std::vector<int> Highlighted(int y) {
     std::vector<int> columns;

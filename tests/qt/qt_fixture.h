@@ -41,5 +41,19 @@ class QtEditorTest : public ::testing::Test {
     Form().DrawBOX();
   }
 
+  // Puts the cursor at column x of line y, no selection, and repaints.
+  void PutCursor(int x, int y) {
+    Form().CurX = Form().WantX = x;
+    Form().CurY = y;
+    Form().UnSelect();
+    Form().scOYP = -1;
+    Form().DrawBOX();
+  }
+  // The middle of column c's cell on line y, in canvas pixels.
+  QPoint Cell(int c, int y) {
+    return QPoint(44 + c * Form().CharWidth + Form().CharWidth / 2,
+                  (y - Form().TopLine) * Form().LineHeight + Form().LineHeight / 2);
+  }
+
   std::unique_ptr<MainWindow> window;
 };
