@@ -84,6 +84,10 @@ void MoveCursor(frmMain& f, int32_t key) {
       if (f.CurX == Len(f.CurY) && f.CurY < LineCount() - 1) {
         Lines[f.CurY].Text += Lines[f.CurY + 1].Text;
         modSTR::DeleteLine(f.CurY + 1);
+        // Ends a right click left behind may have stood on the removed last
+        // line; a later Shift+arrow must find them inside the document.
+        f.SelStartY = std::min(f.SelStartY, LineCount() - 1);
+        f.SelEndY = std::min(f.SelEndY, LineCount() - 1);
       } else if (f.CurX < Len(f.CurY)) {
         Lines[f.CurY].Text.erase(static_cast<size_t>(f.CurX), 1);
       }

@@ -56,18 +56,20 @@ std::string frmMain::GetText() const {
 
 void frmMain::DeleteSelected() {
   const Range r = Normalised(*this);
-  CurX = r.X1;
-  CurY = r.Y1;
   LineRec& first = Lines[r.Y1];
-  first.Text =
-      first.Text.substr(0, static_cast<size_t>(std::max(r.X1, 0))) + Mid(Lines[r.Y2].Text, r.X2);
+  // A range may start beyond its line's end (the line was tidied after the
+  // selection was made); the joint, where the cursor goes, is then the end.
+  const int32_t x1 = std::clamp(r.X1, 0, static_cast<int32_t>(first.Text.size()));
+  CurX = x1;
+  CurY = r.Y1;
+  first.Text = first.Text.substr(0, static_cast<size_t>(x1)) + Mid(Lines[r.Y2].Text, r.X2);
   first.Parsed = 0;
   if (r.Y2 > r.Y1) {
     // Whole records move up, so the later lines keep their marks.
     Lines.erase(Lines.begin() + r.Y1 + 1, Lines.begin() + r.Y2 + 1);
     for (size_t i = r.Y1 + 1; i < Lines.size(); ++i) Lines[i].Parsed = 0;
   }
-  SelStartX = SelEndX = r.X1;
+  SelStartX = SelEndX = x1;
   SelStartY = SelEndY = r.Y1;
 }
 

@@ -149,6 +149,22 @@ TEST_F(EditTest, EnterAndBackspaceOverASelection) {
   ExpectCursor(6, 0);
 }
 
+// The anchor stands beyond the end of its line when the line was tidied
+// after the selection was made; typing or Enter must not reach past the text.
+TEST_F(EditTest, ASelectionStartingBeyondItsLineIsReplacedAtTheLineEnd) {
+  Load({"a", "bcd"}, 0, 1);
+  Select(4, 0, 1, 1);
+  Type('x');
+  EXPECT_EQ(Texts(), (Doc{"axcd"}));
+  ExpectCursor(2, 0);
+
+  Load({"a", "bcd"}, 0, 1);
+  Select(4, 0, 1, 1);
+  Type(kEnter);
+  EXPECT_EQ(Texts(), (Doc{"a", "cd"}));
+  ExpectCursor(0, 1);
+}
+
 TEST_F(EditTest, CtrlSpaceCompletesWithoutTypingASpace) {
   ed.host.keysDown.insert(kVkControl);
   Load({"x pr"}, 4, 0);

@@ -164,6 +164,20 @@ TEST_F(NavigationTest, DeleteAtTheEndJoinsTheNextLine) {
   ExpectCursor(3, 0);
 }
 
+// A right click moves the cursor but leaves the selection ends behind; when
+// they sat on the line Delete removes, Shift+Right must still stay inside.
+TEST_F(NavigationTest, DeleteKeepsStaleSelectionEndsInsideTheDocument) {
+  Load({"abc", "de"}, 3, 0);
+  Select(2, 1, 2, 1);  // both ends on the last line, no selection
+  Press(kDelete);
+  EXPECT_EQ(Texts(), (Doc{"abcde"}));
+  EXPECT_EQ(f.SelStartY, 0);
+  EXPECT_EQ(f.SelEndY, 0);
+  ShiftPress(kRight);
+  EXPECT_EQ(f.SelEndY, 0);
+  EXPECT_LE(f.SelEndX, 5);
+}
+
 TEST_F(NavigationTest, DeleteAtTheEndOfTheLastLineOnlyRecolorsAndRepaints) {
   Load({"abc"}, 3, 0);
   Lines[0].Parsed = -1;

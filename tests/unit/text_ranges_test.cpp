@@ -134,7 +134,9 @@ TEST_F(EditTest, ColumnsBeyondTheEndOfALineTakeNothing) {
   EXPECT_EQ(f.GetText(), "\r\ndef\r\n");
   f.DeleteSelected();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"abc"}));
-  ExpectCursor(5, 0);
+  ExpectCursor(3, 0);  // at the joint, inside the line
+  EXPECT_EQ(f.SelStartX, 3);
+  EXPECT_EQ(f.SelEndX, 3);
 }
 
 struct Paste {
