@@ -6,10 +6,15 @@ class QKeyEvent;
 
 namespace qtkeys {
 
-// Virtual-key code of the key (Left 37, Delete 46, 'A' 65 ...); 0 when it has none.
+// Virtual-key code of the key (Left 37, Delete 46, 'A' 65 ...): by the key's
+// place on the keyboard where the event tells it, else by its Qt key; 223 for
+// another key that types or is a dead key; 0 when it has none.
 int32_t VirtualKey(const QKeyEvent& e);
 // Character code the key types (Enter 13, Ctrl+A 1, Ctrl+Space 32, Windows-1252
 // for text); -1 when it types none (navigation keys, Delete, Alt+key).
 int16_t CharacterCode(const QKeyEvent& e);
+// Character code of one typed or composed character: Windows-1252, "?" for
+// what it cannot hold; -1 for a control character.
+int16_t TextCode(char32_t c);
 
 }  // namespace qtkeys
