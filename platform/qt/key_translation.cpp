@@ -106,6 +106,12 @@ constexpr KeyCode kControl[] = {
     {Qt::Key_AsciiCircum, 30}, {Qt::Key_Underscore, 31},
 };
 
+// Control characters come only from the keys that have them.
+int16_t TextCode(char32_t c) {
+  if (c < 32 || c == 127) return -1;
+  return static_cast<unsigned char>(cp1252::FromUnicode(c));
+}
+
 template <size_t N>
 int32_t Find(const KeyCode (&table)[N], int key) {
   for (const KeyCode& k : table)
@@ -135,12 +141,6 @@ int32_t VirtualKey(const QKeyEvent& e) {
   return dead || !e.text().isEmpty() ? kOtherVk : 0;
 }
 
-int16_t TextCode(char32_t c) {
-  // Control characters come only from the keys that have them.
-  if (c < 32 || c == 127) return -1;
-  return static_cast<unsigned char>(cp1252::FromUnicode(c));
-}
-
 int16_t CharacterCode(const QKeyEvent& e) {
   const Qt::KeyboardModifiers mods = e.modifiers();
   const bool ctrl = mods & Qt::ControlModifier, alt = mods & Qt::AltModifier;
@@ -167,6 +167,13 @@ int16_t CharacterCode(const QKeyEvent& e) {
   const QString text = e.text();
   if (text.isEmpty()) return -1;
   return TextCode(text.toUcs4().front());
+}
+
+std::vector<int16_t> TextCodes(const QString& text) {
+  std::vector<int16_t> codes;
+  for (const char32_t c : text.toUcs4())
+    if (const int16_t code = TextCode(c); code >= 0) codes.push_back(code);
+  return codes;
 }
 
 }  // namespace qtkeys

@@ -1,8 +1,10 @@
 #pragma once
 // How Qt's key events become the codes the editor's handlers take.
 #include <cstdint>
+#include <vector>
 
 class QKeyEvent;
+class QString;
 
 namespace qtkeys {
 
@@ -13,8 +15,8 @@ int32_t VirtualKey(const QKeyEvent& e);
 // Character code the key types (Enter 13, Ctrl+A 1, Ctrl+Space 32, Windows-1252
 // for text); -1 when it types none (navigation keys, Delete, Alt+key).
 int16_t CharacterCode(const QKeyEvent& e);
-// Character code of one typed or composed character: Windows-1252, "?" for
-// what it cannot hold; -1 for a control character.
-int16_t TextCode(char32_t c);
+// Character codes of text an input method composed (a dead key and a letter
+// give one): Windows-1252, "?" for what it cannot hold, control characters left out.
+std::vector<int16_t> TextCodes(const QString& text);
 
 }  // namespace qtkeys
