@@ -1,6 +1,7 @@
 #include "platform/qt/key_translation.h"
 
 #include <QKeyEvent>
+#include <iterator>
 
 #include "platform/qt/cp1252.h"
 
@@ -84,10 +85,32 @@ constexpr KeyCode kKeys[] = {
     {Qt::Key_QuoteDbl, 222},
 };
 
+// The typing block by position, as X11 and Wayland number the keys (Linux
+// evdev code + 8), named for the key at that place on a US keyboard, so that
+// a key keeps its code whatever the layout and the modifiers make it type.
+constexpr int kFirstPosition = 10;
+constexpr uint8_t kPositions[] = {
+    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 189, 187, 0, 0,    // 10-23
+    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 219, 221, 0, 0,    // 24-37
+    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 186, 222, 192, 0, 220,  // 38-51
+    'Z', 'X', 'C', 'V', 'B', 'N', 'M', 188, 190, 191,                    // 52-61
+};
+// The extra key beside the left Shift of ISO keyboards ("<>" in Germany).
+constexpr quint32 kIsoKey = 94;
+constexpr int32_t kIsoVk = 226;
+// A key that types something but sits nowhere known.
+constexpr int32_t kOtherVk = 223;
+
 constexpr KeyCode kControl[] = {
     {Qt::Key_BracketLeft, 27}, {Qt::Key_Backslash, 28},  {Qt::Key_BracketRight, 29},
     {Qt::Key_AsciiCircum, 30}, {Qt::Key_Underscore, 31},
 };
+
+// Control characters come only from the keys that have them.
+int16_t TextCode(char32_t c) {
+  if (c < 32 || c == 127) return -1;
+  return static_cast<unsigned char>(cp1252::FromUnicode(c));
+}
 
 template <size_t N>
 int32_t Find(const KeyCode (&table)[N], int key) {
@@ -99,6 +122,10 @@ int32_t Find(const KeyCode (&table)[N], int key) {
 }  // namespace
 
 int32_t VirtualKey(const QKeyEvent& e) {
+  const quint32 scan = e.nativeScanCode();
+  if (scan == kIsoKey) return kIsoVk;
+  if (scan >= kFirstPosition && scan < kFirstPosition + std::size(kPositions))
+    if (const int32_t vk = kPositions[scan - kFirstPosition]) return vk;
   const int key = e.key();
   if (e.modifiers() & Qt::KeypadModifier) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
@@ -107,7 +134,11 @@ int32_t VirtualKey(const QKeyEvent& e) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-  return Find(kKeys, key);
+  if (const int32_t vk = Find(kKeys, key)) return vk;
+  // Keys of other layouts (é, ä, €, dead accents) still need a code that is
+  // held down until their release, or the hook ignores them.
+  const bool dead = key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+  return dead || !e.text().isEmpty() ? kOtherVk : 0;
 }
 
 int16_t CharacterCode(const QKeyEvent& e) {
@@ -135,10 +166,14 @@ int16_t CharacterCode(const QKeyEvent& e) {
   }
   const QString text = e.text();
   if (text.isEmpty()) return -1;
-  const char32_t c = text.toUcs4().front();
-  // Control characters come only from the keys above.
-  if (c < 32 || c == 127) return -1;
-  return static_cast<unsigned char>(cp1252::FromUnicode(c));
+  return TextCode(text.toUcs4().front());
+}
+
+std::vector<int16_t> TextCodes(const QString& text) {
+  std::vector<int16_t> codes;
+  for (const char32_t c : text.toUcs4())
+    if (const int16_t code = TextCode(c); code >= 0) codes.push_back(code);
+  return codes;
 }
 
 }  // namespace qtkeys

@@ -1,5 +1,6 @@
 #include "platform/qt/list_box.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -14,9 +15,8 @@ QtListBox::QtListBox(QWidget* canvas) : QListWidget(canvas) {
   resize(113, 114);
   setSortingEnabled(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  // Typed characters must arrive as key presses, never as input-method text
-  // that the view would feed to its type-ahead search.
-  setAttribute(Qt::WA_InputMethodEnabled, false);
+  // Composed characters (a dead key and a letter) arrive as input-method text.
+  setAttribute(Qt::WA_InputMethodEnabled);
   hide();
 }
 
@@ -108,6 +108,25 @@ void QtListBox::keyPressEvent(QKeyEvent* e) {
   e->accept();
   int16_t code = qtkeys::CharacterCode(*e);
   if (code >= 0 && form_) form_->List1_KeyPress(code);
+}
+
+void QtListBox::inputMethodEvent(QInputMethodEvent* e) {
+  // Not the view's own handling: that would feed the text to its type-ahead search.
+  e->accept();
+  for (int16_t code : qtkeys::TextCodes(e->commitString())) {
+    if (!form_) return;
+    // A character that closed the list leaves the rest to the canvas, as typed keys would.
+    if (Visible())
+      form_->List1_KeyPress(code);
+    else
+      form_->pc_KeyPress(code);
+  }
+}
+
+void QtListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QListWidget::currentChanged(current, previous);
+  // The view takes input-method text only for an item it can edit; this list takes it always.
+  setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 void QtListBox::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -98,6 +99,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   Canvases()[handle_] = this;
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);  // the pointer shape follows every move
+  // Qt composes dead keys only for widgets that take input-method text.
+  setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -145,6 +148,20 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
 void CanvasWidget::keyPressEvent(QKeyEvent* e) {
   int16_t code = qtkeys::CharacterCode(*e);
   if (form_ && code >= 0) form_->pc_KeyPress(code);
+}
+
+void CanvasWidget::inputMethodEvent(QInputMethodEvent* e) {
+  // Only finished text counts; the canvas shows no text still being composed.
+  e->accept();
+  for (int16_t code : qtkeys::TextCodes(e->commitString()))
+    if (form_) form_->pc_KeyPress(code);
+}
+
+QVariant CanvasWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // A compose window belongs next to the caret.
+  if (query == Qt::ImCursorRectangle && form_)
+    return QRect(form_->CaretPxX, form_->CaretPxY, 1, form_->LineHeight);
+  return QWidget::inputMethodQuery(query);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {

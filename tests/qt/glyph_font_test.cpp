@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <climits>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "core/surface.h"
@@ -134,6 +135,36 @@ TEST_F(GlyphFontTest, BadInputStaysInsideTheImage) {
   Surface far = Blank(50, 20);
   f.TextOut(far, -100000 * f.Step() + 30, 0, longLine + "WW", 0);
   EXPECT_GT(Changed(far, kWhite, 0, 0, 50, 20), 0);
+}
+
+TEST_F(GlyphFontTest, RandomTextOnSmallSurfacesIsClippedExactly) {
+  // Each small surface is compared with a window of a big one that has room
+  // for every glyph; writes outside the small one are left to the sanitizer.
+  GlyphFont& f = Font();
+  constexpr int kBeyond = 60, kMaxSide = 40, kRoom = kBeyond + 40;
+  std::mt19937 rng(20240611);
+  const auto uniform = [&rng](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  int inked = 0;  // surfaces that got ink: the clipping was really at work
+  for (int i = 0; i < 20000; ++i) {
+    const int w = uniform(0, kMaxSide), h = uniform(0, kMaxSide);
+    const int x = uniform(-kBeyond, w + kBeyond), y = uniform(-kBeyond, h + kBeyond);
+    std::string text(1, static_cast<char>(i % 256));  // every code, many times over
+    for (int n = uniform(0, 5); n > 0; --n) text.push_back(static_cast<char>(uniform(0, 255)));
+    const uint32_t background = static_cast<uint32_t>(uniform(0, 0xFFFFFF));
+    const uint32_t colour = static_cast<uint32_t>(uniform(0, 0xFFFFFF));
+    Surface small = Blank(w, h, background);
+    Surface big = Blank(w + 2 * kRoom, h + 2 * kRoom, background);
+    f.TextOut(small, x, y, text, colour);
+    f.TextOut(big, x + kRoom, y + kRoom, text, colour);
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px)
+        ASSERT_EQ(small.Pixel(px, py), big.Pixel(px + kRoom, py + kRoom))
+            << "iteration " << i << ": " << w << "x" << h << " at " << x << "," << y;
+    inked += w > 0 && h > 0 && Changed(small, background, 0, 0, w, h) > 0;
+  }
+  EXPECT_GT(inked, 600);
 }
 
 }  // namespace

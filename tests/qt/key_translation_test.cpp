@@ -14,6 +14,7 @@ struct KeyCase {
   QString text;  // what Qt's text() says for the key
   int32_t vk;
   int16_t character;
+  quint32 scan = 0;  // the key's place (X11 keycode); 0 where the platform gives none
 };
 
 const Qt::KeyboardModifiers kNone = Qt::NoModifier, kShift = Qt::ShiftModifier,
@@ -62,18 +63,39 @@ const KeyCase kCases[] = {
     {"Quote", Qt::Key_QuoteDbl, kShift, "\"", 222, '"'},
     {"Semicolon", Qt::Key_Semicolon, kNone, ";", 186, ';'},
     {"ShiftedDigitSign", Qt::Key_Dollar, kShift, "$", 52, '$'},
-    {"Latin1Letter", Qt::Key_Eacute, kNone, QString::fromUtf8("é"), 0, 0xE9},
+    {"Latin1Letter", Qt::Key_Eacute, kNone, QString::fromUtf8("é"), 223, 0xE9},
     {"EuroSign", Qt::Key_E, Qt::GroupSwitchModifier, QString::fromUtf8("€"), 69, 0x80},
-    {"OutsideTheCharacterSet", Qt::Key_unknown, kNone, QString::fromUtf8("ж"), 0, '?'},
-    {"OutsideTheBmp", Qt::Key_unknown, kNone, QString::fromUtf8("😀"), 0, '?'},
+    {"OutsideTheCharacterSet", Qt::Key_unknown, kNone, QString::fromUtf8("ж"), 223, '?'},
+    {"OutsideTheBmp", Qt::Key_unknown, kNone, QString::fromUtf8("😀"), 223, '?'},
+    {"DeadKey", Qt::Key_Dead_Acute, kNone, "", 223, -1},
     {"NoText", Qt::Key_unknown, kNone, "", 0, -1},
+    // With its place known a key is named for where it sits on a US keyboard.
+    {"GermanUmlautA", Qt::Key_Adiaeresis, kNone, QString::fromUtf8("ä"), 222, 0xE4, 48},
+    {"GermanSharpS", Qt::Key_ssharp, kNone, QString::fromUtf8("ß"), 189, 0xDF, 20},
+    {"GermanDeadAcute", Qt::Key_Dead_Acute, kNone, "", 187, -1, 21},
+    {"GermanDeadCircumflex", Qt::Key_Dead_Circumflex, kNone, "", 192, -1, 49},
+    {"GermanZ", Qt::Key_Z, kNone, "z", 89, 'z', 29},
+    {"GermanAltGrQ", Qt::Key_At, Qt::GroupSwitchModifier, "@", 81, '@', 24},
+    {"GermanAltGrE", Qt::Key_unknown, Qt::GroupSwitchModifier, QString::fromUtf8("€"), 69, 0x80,
+     26},
+    {"FrenchDigitRow", Qt::Key_Ampersand, kNone, "&", 49, '&', 10},
+    {"FrenchEacute", Qt::Key_Eacute, kNone, QString::fromUtf8("é"), 50, 0xE9, 11},
+    {"RussianZhe", Qt::Key_unknown, kNone, QString::fromUtf8("ж"), 186, '?', 47},
+    {"IsoExtraKey", Qt::Key_Less, kNone, "<", 226, '<', 94},
+    // Outside the typing block the Qt key decides: keypad, arrows, modifiers.
+    {"KeypadHomeByPlace", Qt::Key_Home, kPad, "", 36, -1, 79},
+    {"KeypadDigitByPlace", Qt::Key_7, kPad, "7", 103, '7', 79},
+    {"LeftByPlace", Qt::Key_Left, kNone, "", 37, -1, 113},
+    {"ShiftByPlace", Qt::Key_Shift, kShift, "", 16, -1, 50},
+    {"EnterByPlace", Qt::Key_Return, kNone, "\r", 13, 13, 36},
+    {"UnknownPlace", Qt::Key_unknown, kNone, QString::fromUtf8("ä"), 223, 0xE4, 300},
 };
 
 class KeyTranslationTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTranslationTest, GivesTheVirtualKeyAndTheCharacter) {
   const KeyCase& c = GetParam();
-  const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+  const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.scan, 0, 0, c.text);
   EXPECT_EQ(qtkeys::VirtualKey(e), c.vk);
   EXPECT_EQ(qtkeys::CharacterCode(e), c.character);
 }

@@ -84,6 +84,39 @@ TEST_F(KeyboardHookTest, AutoRepeatIsARunOfPresses) {
   EXPECT_EQ(calls[4].lParam, kRelease);
 }
 
+TEST_F(KeyboardHookTest, AKeyIsReleasedWithTheCodeItWasPressedWith) {
+  // German AltGr+Q types "@"; AltGr goes up first, so Qt names the release Q.
+  const quint32 q = 24;  // X11 keycode of the key
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, q, 0x40, 0, "@");
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, q, 0x71, 0, "q");
+  QApplication::sendEvent(&Canvas(), &down);
+  EXPECT_LT(host->GetKeyState(81), 0);
+  QApplication::sendEvent(&Canvas(), &up);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].wParam, 81);
+  EXPECT_TRUE(calls[0].downDuringCall);
+  EXPECT_EQ(calls[1].wParam, 81);
+  EXPECT_EQ(calls[1].lParam, kRelease);
+  for (const int vk : {81, 50}) EXPECT_EQ(host->GetKeyState(vk), 0) << vk;
+}
+
+TEST_F(KeyboardHookTest, KeysOfOtherLayoutsAreDownWhileHeld) {
+  // Without a known place: a letter of another layout and a dead key.
+  for (const auto& [key, text] : {std::pair{int(Qt::Key_Adiaeresis), QString::fromUtf8("ä")},
+                                  {int(Qt::Key_Dead_Acute), QString()}}) {
+    calls.clear();
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&Canvas(), &down);
+    QApplication::sendEvent(&Canvas(), &up);
+    ASSERT_EQ(calls.size(), 2u) << key;
+    EXPECT_EQ(calls[0].wParam, 223);
+    EXPECT_TRUE(calls[0].downDuringCall);
+    EXPECT_EQ(calls[1].wParam, 223);
+    EXPECT_EQ(host->GetKeyState(223), 0);
+  }
+}
+
 TEST_F(KeyboardHookTest, KeysForOtherWindowsReachTheHookToo) {
   QLineEdit other;
   other.show();
