@@ -33,6 +33,13 @@ TEST(StartUp, DemoDocumentIsLoadedAndColoured) {
   EXPECT_EQ(f.BoxWidth, 801);
   EXPECT_EQ(f.BoxHeight, 416);
   EXPECT_EQ(modSettings::Keywords.size(), 60u);
+
+  // "by QEL" stands at columns 2-7 of line 0 and is on a yellow box from the first paint.
+  const int left = 44 + 2 * FakeFont::kWidth - 3, right = 44 + 8 * FakeFont::kWidth;
+  EXPECT_EQ(f.pc.Pixel(left, 0), modSettings::clrFound);
+  EXPECT_EQ(f.pc.Pixel(right, FakeFont::kHeight - 1), modSettings::clrFound);
+  EXPECT_NE(f.pc.Pixel(left - 1, 0), modSettings::clrFound);
+  EXPECT_NE(f.pc.Pixel(right, FakeFont::kHeight), modSettings::clrFound);
 }
 
 TEST(StartUp, SplitTextCutsOnlyAtCrLf) {
