@@ -164,12 +164,16 @@ QVariant CanvasWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
   return QWidget::inputMethodQuery(query);
 }
 
+void CanvasWidget::SendMouse(void (frmMain::*handler)(int16_t, int16_t, float, float),
+                             int16_t button, const QMouseEvent& e) {
+  if (!form_) return;
+  const QPointF p = e.position();
+  (form_->*handler)(button, ShiftCode(e.modifiers()), static_cast<float>(p.x()),
+                    static_cast<float>(p.y()));
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent* e) {
-  const int16_t button = ButtonCode(e->button());
-  if (!form_ || !button) return;
-  const QPointF p = e->position();
-  form_->pc_MouseDown(button, ShiftCode(e->modifiers()), static_cast<float>(p.x()),
-                      static_cast<float>(p.y()));
+  if (const int16_t button = ButtonCode(e->button())) SendMouse(&frmMain::pc_MouseDown, button, *e);
 }
 
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -179,18 +183,12 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (!form_) return;
-  const QPointF p = e->position();
-  form_->pc_MouseMove(HeldButtons(e->buttons()), ShiftCode(e->modifiers()),
-                      static_cast<float>(p.x()), static_cast<float>(p.y()));
+  // Moves without a button count too: the pointer shape follows them.
+  SendMouse(&frmMain::pc_MouseMove, HeldButtons(e->buttons()), *e);
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
-  const int16_t button = ButtonCode(e->button());
-  if (!form_ || !button) return;
-  const QPointF p = e->position();
-  form_->pc_MouseUp(button, ShiftCode(e->modifiers()), static_cast<float>(p.x()),
-                    static_cast<float>(p.y()));
+  if (const int16_t button = ButtonCode(e->button())) SendMouse(&frmMain::pc_MouseUp, button, *e);
 }
 
 void CanvasWidget::wheelEvent(QWheelEvent* e) {

@@ -45,6 +45,10 @@ class CanvasWidget : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
+  // One of the editor's mouse handlers, with Button, Shift and the position.
+  void SendMouse(void (frmMain::*handler)(int16_t, int16_t, float, float), int16_t button,
+                 const QMouseEvent& e);
+
   frmMain* form_ = nullptr;
   int32_t handle_;
   platform::WndProc proc_ = &DefaultProc;
