@@ -1,5 +1,10 @@
 #pragma once
-// Letter case of the 8-bit character set the editor works in (Windows-1252).
+// The 8-bit character set the editor works in (Windows-1252): its letter case
+// and its place in Unicode.
+
+char32_t Cp1252ToUnicode(unsigned char c);
+// "?" for a character that Windows-1252 cannot hold.
+char UnicodeToCp1252(char32_t c);
 
 inline char LCaseChar(char ch) {
   const unsigned char c = static_cast<unsigned char>(ch);

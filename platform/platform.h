@@ -115,12 +115,37 @@ class FindDialog {
   virtual void SetText(const std::string& text) = 0;
 };
 
+// Files on disk and the dialogs around them. Paths are UTF-8.
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The whole file; false with the system's reason in error (also for a folder).
+  virtual bool Read(const std::string& path, std::string& bytes, std::string& error) = 0;
+  // Atomic: a temporary file in the same folder, flushed to disk, renamed over
+  // the target with the target's permissions. On failure the target is untouched.
+  virtual bool Write(const std::string& path, const std::string& bytes, std::string& error) = 0;
+
+  // File dialogs with a filter for BASIC sources and one for all files; the
+  // chosen path, empty when cancelled.
+  virtual std::string AskOpenPath() = 0;
+  virtual std::string AskSavePath(const std::string& suggested) = 0;
+
+  enum class Answer { Save, Discard, Cancel, SaveAs };
+  // A message box with an OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Unsaved changes: Save, Discard or Cancel.
+  virtual Answer AskSaveChanges(const std::string& text) = 0;
+  // Saving would change characters: Save, SaveAs or Cancel.
+  virtual Answer AskLossySave(const std::string& text) = 0;
+};
+
 struct Services {
   Host* host = nullptr;
   Font* font = nullptr;
   ListBox* list = nullptr;
   PopupMenu* menu = nullptr;
   FindDialog* find = nullptr;
+  Files* files = nullptr;
 };
 
 }  // namespace platform
