@@ -2,42 +2,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "corpus.h"
 #include "fake_platform.h"
 #include "platform/qt/glyph_font.h"
 #include "settings/settings.h"
 #include "syntax/syntax.h"
 
 namespace {
-
-// Every line of every example program below $BASIC_SOURCES, in a fixed order.
-std::vector<std::string> SourceLines() {
-  std::vector<std::string> lines;
-  const char* dir = std::getenv("BASIC_SOURCES");
-  if (!dir) return lines;
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    const auto ext = e.path().extension().string();
-    if (e.is_regular_file() &&
-        (ext == ".bas" || ext == ".BAS" || ext == ".kbs" || ext == ".sdlbas"))
-      files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
 
 struct Editor {
   FakeHost host;
