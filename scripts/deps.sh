@@ -17,4 +17,4 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev)
 # The Windows program: cross compiler, GoogleTest sources, Wine, and the X
 # server, input and clipboard tools of its end-to-end test.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool xclip
-  x11-utils fonts-liberation2 zip python3)
+  x11-utils imagemagick fonts-liberation2 zip python3)
