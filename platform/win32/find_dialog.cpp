@@ -61,11 +61,7 @@ void Win32FindDialog::Load() {
 }
 
 LRESULT CALLBACK Win32FindDialog::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Win32FindDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowOwner<Win32FindDialog>(hwnd, msg, lParam);
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_COMMAND: {

@@ -330,11 +330,7 @@ void Win32Window::Close() {
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowOwner<Win32Window>(hwnd, msg, lParam);
   const LRESULT handled = self && self->form_ ? self->OnWindow(msg, wParam, lParam) : -1;
   return handled != -1 ? handled : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -371,11 +367,7 @@ LRESULT Win32Window::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Win32Window::CanvasProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowOwner<Win32Window>(hwnd, msg, lParam);
   const LRESULT handled = self && self->form_ ? self->OnCanvas(msg, wParam, lParam) : -1;
   return handled != -1 ? handled : DefWindowProcW(hwnd, msg, wParam, lParam);
 }

@@ -13,3 +13,14 @@
 #undef CallWindowProc
 #undef WM_MOUSEWHEEL
 #undef RGB
+
+// The object a window was created for (CreateWindowEx's last argument), kept
+// in the window's user data from its first message on; nullptr before that.
+template <class T>
+T* WindowOwner(HWND hwnd, UINT msg, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}

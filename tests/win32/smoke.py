@@ -236,6 +236,20 @@ try:
     keys("shift+Left")
     check(menu_states() == [True, True, True], "the menu with a selection: all three enabled")
 
+    # While the menu's modal loop runs the canvas keeps the focus, so the
+    # thread hook hands each arrow to the editor too (once, though Windows
+    # shows it to the hook twice). The clicks put the cursor at column 7 of
+    # line 3; two Downs take it to line 5, whose column 7 holds "W" (one or
+    # four would find "$" or "H").
+    click(44 + 7 * char_width + 1, 3 * line_height + 7)
+    xdo("click", "3")
+    time.sleep(0.8)
+    keys("Down", "Down", "Escape")
+    set_clipboard("-")
+    keys("shift+Right", "ctrl+c")
+    got = wait_for(lambda: clipboard() != "-" and clipboard(), "the copy")
+    check(got == "W", "arrows pressed in the open menu move the editor's cursor as well: %r" % got)
+
     # The wheel, through the canvas's subclassed procedure: three lines a notch.
     set_clipboard("\n".join("." * i + "by QEL" for i in range(60)))
     click(300, 300)
