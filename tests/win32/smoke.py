@@ -283,8 +283,16 @@ try:
     # Lines 10 and on hold ten dots before "by"; line 6 is at the top.
     check(shown and shown[0] == 4 and len(shown) >= 10,
           "the typed search text is highlighted live on the lines that hold it: rows %r" % shown)
-    keys("Escape")
-    check(window("Find") is not None, "Escape leaves the find dialog open")
+    keys("Escape", "Return")
+    check(window("Find") is not None, "Escape and Enter (the default button) leave it open")
+    # Tab goes from the text box through "Find" and "Next" to "Close".
+    keys("Tab", "Tab", "Tab", "space")
+    wait_for(lambda: window("Find") is None, "the find dialog to hide")
+    check([row for row in range(20) if yellow_columns(Screen(), row)] == shown,
+          '"Close" hides the dialog and the highlight stays')
+    click(300, 300)
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog again")
 
     # Closing: the window goes, the find dialog with it, the program exits 0.
     click(300, 300)
