@@ -80,6 +80,11 @@ class Win32Window {
   // The message loop, until the window has closed; the program's exit code.
   int Run();
   frmMain& Form() { return *form_; }
+  HWND Window() const { return window_; }  // nullptr once closed
+  HWND Canvas() const { return canvas_; }
+  Win32Host& Host() { return *host_; }
+  Win32ListBox& List() { return list_; }
+  Win32FindDialog& Find() { return find_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
