@@ -163,6 +163,13 @@ try:
     check(char_width == 8 and row0[-1] - row0[0] + 1 >= 6 * 8,
           "character cells are 8 pixels wide: %r" % row0[:1])
 
+    # The blink timer: the caret at column 0 of line 0 comes and goes.
+    seen = set()
+    for _ in range(10):
+        seen.add(Screen().pixel(ox + 44, oy + 10) == (0, 0, 0))
+        time.sleep(0.15)
+    check(seen == {True, False}, "the caret blinks")
+
     # Focus the canvas with a click below the text: the cursor goes to the end.
     click(300, 300)
     check(copy_all() == DEMO, "the demo document reads back through the clipboard")
