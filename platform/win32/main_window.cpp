@@ -253,24 +253,28 @@ bool Win32Host::Released() const {
 
 // --- the window ---
 
-Win32Window::Win32Window(HINSTANCE instance) : background_(CreateSolidBrush(0xE0E0E0)) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &WindowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = background_;  // RGB(224, 224, 224)
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);
-  // The canvas sets its pointer itself and paints every pixel: no class cursor, no background.
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = &CanvasProc;
-  wc.hIcon = nullptr;
-  wc.hCursor = nullptr;
-  wc.hbrBackground = nullptr;
-  wc.lpszClassName = kCanvasClass;
-  RegisterClassExW(&wc);
+Win32Window::Win32Window(HINSTANCE instance) {
+  // Once per program: the classes (and the background brush) outlive any one window.
+  static const bool registered = [instance] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(0xE0E0E0);  // RGB(224, 224, 224)
+    wc.lpszClassName = kWindowClass;
+    RegisterClassExW(&wc);
+    // The canvas sets its pointer itself and paints every pixel: no class cursor, no background.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &CanvasProc;
+    wc.hIcon = nullptr;
+    wc.hCursor = nullptr;
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = kCanvasClass;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
 
   RECT outer{0, 0, 817, 432};
   AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -298,7 +302,6 @@ Win32Window::~Win32Window() {
   find_.Attach(nullptr);
   if (window_) DestroyWindow(window_);
   form_.reset();
-  DeleteObject(background_);
 }
 
 void Win32Window::Show(int how) {
@@ -327,6 +330,7 @@ void Win32Window::Close() {
   exitCode_ = host_->Released() ? 0 : 3;
   KillTimer(window_, kBlinkTimer);
   DestroyWindow(window_);
+  PostQuitMessage(exitCode_);
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -359,7 +363,6 @@ LRESULT Win32Window::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       window_ = nullptr;
-      PostQuitMessage(exitCode_);
       return 0;
     default:
       return -1;

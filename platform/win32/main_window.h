@@ -97,7 +97,6 @@ class Win32Window {
 
   HWND window_ = nullptr, canvas_ = nullptr;
   HWND focus_ = nullptr;  // the child that had the focus when the window was left
-  HBRUSH background_;
   Win32GlyphFont font_;
   Win32ListBox list_;
   Win32PopupMenu menu_;
