@@ -11,7 +11,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # No MinGW DLL beside the .exe: Windows (and Wine) would not find them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")
+# The tests, and the listing of their names, run through Wine.
 find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE64})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test)
 # GCC 12's -O3 inlining of std::string warns falsely (-Wrestrict); -O2 is clean.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
