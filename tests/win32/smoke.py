@@ -59,14 +59,17 @@ def type_text(text):
     time.sleep(0.3)
 
 
-def wait_for(condition, what, timeout=TIMEOUT):
+def wait_for(condition, what, timeout=TIMEOUT, required=True):
+    """The condition's first true value; a time-out fails the whole test."""
     end = time.time() + timeout
     while time.time() < end:
         value = condition()
         if value:
             return value
         time.sleep(0.1)
-    raise SystemExit("FAIL timed out waiting for " + what)
+    if required:
+        raise SystemExit("FAIL timed out waiting for " + what)
+    return None
 
 
 def window(name):
@@ -89,12 +92,16 @@ def clipboard():
     return run("xclip", "-o", "-selection", "clipboard").stdout
 
 
+def copied(*key_names):
+    """What the editor puts on the X clipboard when these keys are pressed."""
+    set_clipboard("-")
+    keys(*key_names)
+    return wait_for(lambda: (lambda t: t if t != "-" else None)(clipboard()), "the copy")
+
+
 def copy_all():
     """The whole document through Ctrl+A, Ctrl+C and the X clipboard, as lines."""
-    set_clipboard("-")
-    keys("ctrl+a", "ctrl+c")
-    text = wait_for(lambda: (lambda t: t if t != "-" else None)(clipboard()), "the copy")
-    return text.replace("\r\n", "\n").split("\n")
+    return copied("ctrl+a", "ctrl+c").replace("\r\n", "\n").split("\n")
 
 
 class Screen:
@@ -144,9 +151,21 @@ def top_line():
     return round((cols[0] + 3 - 44) / char_width) if cols else None
 
 
-proc = subprocess.Popen(["wine64", EXE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def start():
+    return subprocess.Popen(["wine64", EXE], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+proc = start()
 try:
-    main = wait_for(lambda: window("Form1"), "the main window")
+    # Wine now and then never shows a program's first window (about one start
+    # in sixty): such a start is ended and made once more.
+    if not wait_for(lambda: window("Form1"), "the main window", required=False):
+        print("note: no window after %ds; starting once more" % TIMEOUT, flush=True)
+        proc.kill()
+        run("wineserver", "-k")
+        proc = start()
+    wait_for(lambda: window("Form1"), "the main window")
     check(True, 'the window opens with the caption "Form1"')
     time.sleep(1)
     screen = Screen()
@@ -201,10 +220,32 @@ try:
 
     # Shift+arrows select; Ctrl+C puts the selection on the Windows clipboard.
     click(300, 300)
-    set_clipboard("-")
-    keys("shift+Left", "shift+Left", "shift+Left", "ctrl+c")
-    check(wait_for(lambda: clipboard() != "-" and clipboard(), "the copy") == "ate",
+    check(copied("shift+Left", "shift+Left", "shift+Left", "ctrl+c") == "ate",
           "Shift+Left three times selects three characters")
+
+    # The mouse: a drag selects, a double-click selects a word (line 3 is
+    # "Dim NAME$ As String").
+    def gap(column):
+        return 44 + column * char_width + 1
+
+    y3 = 3 * line_height + 7
+    xdo("mousemove", str(ox + gap(0)), str(oy + y3))
+    time.sleep(0.1)
+    xdo("mousedown", "1")
+    for c in (1, 2, 3):
+        time.sleep(0.1)
+        xdo("mousemove", str(ox + gap(c)), str(oy + y3))
+    time.sleep(0.1)
+    xdo("mouseup", "1")
+    time.sleep(0.3)
+    got = copied("ctrl+c")
+    check(got == "Dim", "dragging selects: %r" % got)
+    xdo("mousemove", str(ox + gap(6)), str(oy + y3))
+    time.sleep(0.1)
+    xdo("click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(0.3)
+    got = copied("ctrl+c")
+    check(got == "NAME$", "a double-click selects the word: %r" % got)
 
     # Ctrl+V of text from an X program, Windows-1252 letters included, and back.
     click(300, 300)
@@ -252,9 +293,7 @@ try:
     xdo("click", "3")
     time.sleep(0.8)
     keys("Down", "Down", "Escape")
-    set_clipboard("-")
-    keys("shift+Right", "ctrl+c")
-    got = wait_for(lambda: clipboard() != "-" and clipboard(), "the copy")
+    got = copied("shift+Right", "ctrl+c")
     check(got == "W", "arrows pressed in the open menu move the editor's cursor as well: %r" % got)
 
     # The wheel, through the canvas's subclassed procedure: three lines a notch.
@@ -279,7 +318,7 @@ try:
     # Ctrl+F: the find dialog, its text highlighted live as it is typed.
     click(300, 300)
     keys("ctrl+f")
-    find = wait_for(lambda: window("Find"), "the find dialog")
+    wait_for(lambda: window("Find"), "the find dialog")
     check(True, "Ctrl+F opens the find dialog")
     time.sleep(0.5)
     keys("End", "shift+Home")  # the word at the cursor came first: type over it
@@ -304,8 +343,7 @@ try:
     # Closing: the window goes, the find dialog with it, the program exits 0.
     click(300, 300)
     keys("alt+F4")
-    code = wait_for(lambda: (lambda c: "done" if c is not None else None)(proc.poll()),
-                    "the program to end")
+    wait_for(lambda: proc.poll() is not None, "the program to end")
     check(proc.returncode == 0, "closing the window unhooks and exits 0 (exit code %r)"
           % proc.returncode)
     check(window("Find") is None, "the find dialog closes with the main window")
