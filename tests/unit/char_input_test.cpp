@@ -151,18 +151,25 @@ TEST_F(EditTest, EnterAndBackspaceOverASelection) {
 
 // The anchor stands beyond the end of its line when the line was tidied
 // after the selection was made; typing or Enter must not reach past the text.
+// The start (column 4) lies beyond even the joined line "acd": its end.
 TEST_F(EditTest, ASelectionStartingBeyondItsLineIsReplacedAtTheLineEnd) {
   Load({"a", "bcd"}, 0, 1);
   Select(4, 0, 1, 1);
   Type('x');
-  EXPECT_EQ(Texts(), (Doc{"axcd"}));
-  ExpectCursor(2, 0);
+  EXPECT_EQ(Texts(), (Doc{"acdx"}));
+  ExpectCursor(4, 0);
 
   Load({"a", "bcd"}, 0, 1);
   Select(4, 0, 1, 1);
   Type(kEnter);
-  EXPECT_EQ(Texts(), (Doc{"a", "cd"}));
+  EXPECT_EQ(Texts(), (Doc{"acd", ""}));
   ExpectCursor(0, 1);
+
+  Load({"a", "bcdefgh"}, 0, 1);  // here column 4 is inside the joined line
+  Select(4, 0, 1, 1);
+  Type('x');
+  EXPECT_EQ(Texts(), (Doc{"acdexfgh"}));
+  ExpectCursor(5, 0);
 }
 
 TEST_F(EditTest, CtrlSpaceCompletesWithoutTypingASpace) {
