@@ -59,8 +59,8 @@ void frmMain::DeleteSelected() {
   LineRec& first = Lines[r.Y1];
   // A range may start beyond its line's end (the line was tidied after the
   // selection was made): only what is there is kept of that line.
-  first.Text = Mid(first.Text, 0, static_cast<size_t>(std::max(r.X1, 0))) +
-               Mid(Lines[r.Y2].Text, r.X2);
+  first.Text =
+      Mid(first.Text, 0, static_cast<size_t>(std::max(r.X1, 0))) + Mid(Lines[r.Y2].Text, r.X2);
   first.Parsed = 0;
   // After the join the start is a column of the joined line, unless it lies
   // beyond even that line's end.

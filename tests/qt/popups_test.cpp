@@ -198,7 +198,8 @@ TEST_F(PopupsTest, EveryKeyInTheOpenMenuReachesTheEditor) {
   EXPECT_EQ(Form().CurY, 3);
   EXPECT_EQ(Form().CurX, 1);
   ASSERT_NE(chosen, nullptr);
-  EXPECT_TRUE(chosen->text().startsWith("Find"));  // the menu moved too: Select All, Duplicate, Find
+  // The keys moved through the menu too: Select All, Duplicate, Find.
+  EXPECT_TRUE(chosen->text().startsWith("Find"));
   EXPECT_EQ(QApplication::focusWidget(), &Canvas());
   Tap(Qt::Key_Down);  // and after it has closed
   EXPECT_EQ(Form().CurY, 4);

@@ -69,9 +69,9 @@ TEST(OperatorSpacing, RunsOfSpacesShrinkInOnePass) {
 // the line again as the cursor passes changes nothing.
 TEST(OperatorSpacing, LinesThatBeginWithAnOperatorKeepTheirIndentation) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {" + b", " + b"},         {"    & b", "    & b"}, {"    &b", "    & b"},
-      {"  -1", "  - 1"},        {" =x", " = x"},       {"        +a+b", "        + a + b"},
-      {"    , x", "    , x"},   {"=x", " = x"},        {" = x", " = x"},
+      {" + b", " + b"},       {"    & b", "    & b"}, {"    &b", "    & b"},
+      {"  -1", "  - 1"},      {" =x", " = x"},        {"        +a+b", "        + a + b"},
+      {"    , x", "    , x"}, {"=x", " = x"},         {" = x", " = x"},
   };
   for (const auto& [in, out] : cases) {
     const std::string once = Level(in);
