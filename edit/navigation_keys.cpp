@@ -269,7 +269,6 @@ void frmMain::KeyPress(int32_t& CDD) {
   // Both keys are asked, so that neither keeps a stale "pressed since" bit.
   const int16_t left = svc.host->GetAsyncKeyState(kVkLeftShift);
   const int16_t right = svc.host->GetAsyncKeyState(kVkRightShift);
-
   const bool ctrl = svc.host->GetKeyState(kVkControl) < 0;
 
   if (left != 0 || right != 0)

@@ -476,7 +476,7 @@ TEST_F(NavigationTest, JumpsScrollTheCursorsLineIntoView) {
   EXPECT_EQ(f.TopLine, 26);
   f.TopLine = 0;
   Press(kEnd);
-  EXPECT_EQ(f.TopLine, 1);  // line 26 is the 27th row, shown only in part
+  EXPECT_EQ(f.TopLine, 1);  // line 26 is the 27th row, cut off at the bottom
 
   Doc gap(41, "");
   gap[0] = "first";
