@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -405,6 +406,8 @@ MainWindow::MainWindow()
       menu_(this),
       host_(*this, *canvas_, timer_, menu_) {
   setWindowTitle(QStringLiteral("Form1"));
+  // Application-wide, so the find dialog carries the program's icon as well.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/tidybas.svg")));
   resize(817, 432);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(224, 224, 224));
