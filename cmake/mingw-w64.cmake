@@ -15,4 +15,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")
 find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test)
 # GCC 12's -O3 inlining of std::string warns falsely (-Wrestrict); -O2 is clean.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a release build")
