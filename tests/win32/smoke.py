@@ -222,6 +222,9 @@ try:
     click(300, 300)
     check(copied("shift+Left", "shift+Left", "shift+Left", "ctrl+c") == "ate",
           "Shift+Left three times selects three characters")
+    # Ctrl and Shift as the key state tells them: the start of the document, then its first line.
+    got = copied("ctrl+Home", "shift+End", "ctrl+c")
+    check(got == "' by QEL", "Ctrl+Home, then Shift+End selects the first line: %r" % got)
 
     # The mouse: a drag selects, a double-click selects a word (line 3 is
     # "Dim NAME$ As String").
