@@ -12,17 +12,14 @@
 #include "input/keyboard_hook.h"
 #include "platform/win32/main_window.h"
 #include "settings/settings.h"
+#include "window_fixture.h"
 
 namespace {
 
 class Win32WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Module state outlives a window; each test starts as a fresh program.
-    modKeybHook::HookHandle = 0;
-    modKeybHook::OldWndProc = nullptr;
-    modKeybHook::WheelDir = 0;
-    modKeybHook::Main = nullptr;
+    window_fixture::ResetModules();
     window = std::make_unique<Win32Window>(GetModuleHandleW(nullptr));
     window->Show(SW_SHOWNORMAL);
     canvas = window->Canvas();
@@ -32,15 +29,7 @@ class Win32WindowTest : public ::testing::Test {
   frmMain& Form() { return window->Form(); }
   const std::string& Text(int y) { return modSTR::Lines.at(y).Text; }
 
-  // Replaces the document, cursor at the start, and repaints.
-  void Load(const std::vector<std::string>& lines) {
-    modSTR::Lines.assign(lines.size(), LineRec{});
-    for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
-    Form().CurX = Form().CurY = Form().WantX = Form().TopLine = 0;
-    Form().UnSelect();
-    Form().scOYP = -1;
-    Form().DrawBOX();
-  }
+  void Load(const std::vector<std::string>& lines) { window_fixture::Load(Form(), lines); }
   // The middle of column c's cell on line y, as a mouse message's lParam.
   LPARAM Cell(int c, int y) {
     return MAKELPARAM(44 + c * Form().CharWidth + Form().CharWidth / 2,
@@ -201,7 +190,7 @@ TEST_F(Win32WindowTest, TheCompletionListTakesTypedCharactersAndRefills) {
   EXPECT_EQ(Text(0), "pri");
   EXPECT_EQ(window->List().ListCount(), 2);
   SendMessageW(list, WM_CHAR, 'n', 0);  // one match left: replaced at once
-  EXPECT_EQ(Text(0), "Print");  // recased by the repaint
+  EXPECT_EQ(Text(0), "Print");          // recased by the repaint
   EXPECT_FALSE(IsWindowVisible(list));
   EXPECT_EQ(GetFocus(), canvas);
 }
