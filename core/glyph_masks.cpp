@@ -1,8 +1,23 @@
 #include "core/glyph_masks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/surface.h"
+
+void GlyphMasks::SetMetrics(double advance, double height) {
+  advance_ = advance;
+  height_ = height;
+  step_ = std::max(1, static_cast<int>(std::lrint(advance)));
+}
+
+double GlyphMasks::TextWidth(std::string_view text) {
+  return advance_ * static_cast<double>(text.size());
+}
+
+double GlyphMasks::TextHeight(std::string_view) {
+  return height_;
+}
 
 void GlyphMasks::SetGlyph(unsigned char code, const uint8_t* coverage, int w, int h, int pad) {
   // Only the inked pixels are kept, so that drawing skips the empty ones.
@@ -23,7 +38,7 @@ void GlyphMasks::SetGlyph(unsigned char code, const uint8_t* coverage, int w, in
   reach_ = std::max(reach_, -g.left);
 }
 
-void GlyphMasks::Draw(Surface& s, int x, int y, std::string_view text, uint32_t colour) const {
+void GlyphMasks::TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) {
   const int64_t w = s.Width(), h = s.Height();
   const uint32_t pixel = Surface::ToPixel(colour);
   const uint32_t srcRB = pixel & 0xFF00FF, srcG = pixel & 0x00FF00;

@@ -1,25 +1,30 @@
 #pragma once
-// The 256 glyphs of a fixed-pitch font as coverage masks, blended into a
-// Surface's pixels. A platform layer renders each glyph once with its own
-// toolkit and hands the coverage over; drawing is then the same everywhere.
+// A fixed-pitch font as the 256 glyphs' coverage masks, blended into a
+// Surface's pixels. Each platform layer renders the glyphs once with its own
+// toolkit and hands over the coverage and the metrics; drawing and measuring
+// are then the same everywhere.
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-class Surface;
+#include "platform/platform.h"
 
-class GlyphMasks {
+class GlyphMasks : public platform::Font {
  public:
-  // Pixels from one character cell to the next.
-  void SetStep(int step) { step_ = step > 0 ? step : 1; }
-  int Step() const { return step_; }
+  // The glyphs of the text, the first cell's top-left corner at (x, y); the
+  // pixels between the inked ones stay as they were.
+  void TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) override;
+  double TextWidth(std::string_view text) override;
+  double TextHeight(std::string_view text) override;
+  int Step() const { return step_; }  // pixels from one character cell to the next
+
+ protected:
+  // The width of one character and the height of a line, as the font measures them.
+  void SetMetrics(double advance, double height);
   // A w x h image of coverage (0-255, row after row) of one glyph, whose pixel
   // (pad, pad) is the top-left corner of the character cell.
   void SetGlyph(unsigned char code, const uint8_t* coverage, int w, int h, int pad);
-  // The glyphs of the text, the first cell's top-left corner at (x, y); the
-  // pixels between the inked ones stay as they were.
-  void Draw(Surface& s, int x, int y, std::string_view text, uint32_t colour) const;
 
  private:
   struct Ink {
@@ -31,6 +36,7 @@ class GlyphMasks {
     std::vector<Ink> ink;
   };
 
+  double advance_ = 0, height_ = 0;
   int step_ = 1;
   int reach_ = 0;  // how far any glyph reaches left of its cell
   std::array<Glyph, 256> glyphs_;

@@ -32,12 +32,10 @@ GlyphFont::GlyphFont() : font_("Courier New") {
 
   QImage probe = Image96(1, 1);
   const QFontMetricsF fm(font_, &probe);
-  advance_ = fm.horizontalAdvance(QStringLiteral("0"));
-  height_ = fm.height();
-  masks_.SetStep(static_cast<int>(std::lrint(advance_)));
+  SetMetrics(fm.horizontalAdvance(QStringLiteral("0")), fm.height());
 
-  const int cellW = masks_.Step() + 2 * kPad;
-  const int cellH = static_cast<int>(std::ceil(height_)) + 2 * kPad;
+  const int cellW = Step() + 2 * kPad;
+  const int cellH = static_cast<int>(std::ceil(fm.height())) + 2 * kPad;
   std::vector<uint8_t> coverage(static_cast<size_t>(cellW) * cellH);
   for (int code = 0; code < 256; ++code) {
     QImage img = Image96(cellW, cellH);
@@ -53,18 +51,6 @@ GlyphFont::GlyphFont() : font_("Courier New") {
       for (int x = 0; x < cellW; ++x)
         coverage[y * cellW + x] = static_cast<uint8_t>(qAlpha(row[x]));
     }
-    masks_.SetGlyph(static_cast<unsigned char>(code), coverage.data(), cellW, cellH, kPad);
+    SetGlyph(static_cast<unsigned char>(code), coverage.data(), cellW, cellH, kPad);
   }
-}
-
-void GlyphFont::TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) {
-  masks_.Draw(s, x, y, text, colour);
-}
-
-double GlyphFont::TextWidth(std::string_view text) {
-  return advance_ * static_cast<double>(text.size());
-}
-
-double GlyphFont::TextHeight(std::string_view) {
-  return height_;
 }

@@ -21,12 +21,10 @@ Win32GlyphFont::Win32GlyphFont() {
   HGDIOBJ old = SelectObject(dc, font_);
   SIZE size{};
   GetTextExtentPoint32W(dc, L"0", 1, &size);
-  advance_ = size.cx;
-  height_ = size.cy;
-  masks_.SetStep(size.cx);
+  SetMetrics(size.cx, size.cy);
 
   // White glyphs on black in a top-down 32-bit image: any channel is the coverage.
-  const int cellW = masks_.Step() + 2 * kPad, cellH = size.cy + 2 * kPad;
+  const int cellW = Step() + 2 * kPad, cellH = size.cy + 2 * kPad;
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
   bmi.bmiHeader.biWidth = cellW;
@@ -51,7 +49,7 @@ Win32GlyphFont::Win32GlyphFont() {
       const uint32_t p = px[i];
       coverage[i] = static_cast<uint8_t>(((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3);
     }
-    masks_.SetGlyph(static_cast<unsigned char>(code), coverage.data(), cellW, cellH, kPad);
+    SetGlyph(static_cast<unsigned char>(code), coverage.data(), cellW, cellH, kPad);
   }
   SelectObject(dc, oldImage);
   DeleteObject(image);
@@ -61,16 +59,4 @@ Win32GlyphFont::Win32GlyphFont() {
 
 Win32GlyphFont::~Win32GlyphFont() {
   DeleteObject(font_);
-}
-
-void Win32GlyphFont::TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) {
-  masks_.Draw(s, x, y, text, colour);
-}
-
-double Win32GlyphFont::TextWidth(std::string_view text) {
-  return advance_ * static_cast<double>(text.size());
-}
-
-double Win32GlyphFont::TextHeight(std::string_view) {
-  return height_;
 }
