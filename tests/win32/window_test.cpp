@@ -174,6 +174,36 @@ TEST_F(Win32WindowTest, MouseMessagesPlaceTheCursorAndSelectAWord) {
   EXPECT_EQ(Form().SelEndX, 10);
 }
 
+TEST_F(Win32WindowTest, TheMiddleButtonPansWhileTheCanvasHoldsTheMouse) {
+  Load(std::vector<std::string>(100, "x"));
+  const int y = 50, below = y + Form().LineHeight * 3 / 2;
+  SendMessageW(canvas, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, y));
+  EXPECT_EQ(GetCapture(), canvas);
+  // One and a half lines below the press point: six lines a move.
+  SendMessageW(canvas, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(100, below));
+  EXPECT_EQ(Form().TopLine, 6);
+  SendMessageW(canvas, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(100, below));
+  EXPECT_EQ(Form().TopLine, 12);
+  SendMessageW(canvas, WM_MBUTTONUP, 0, MAKELPARAM(100, below));
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(100, below));
+  EXPECT_EQ(Form().TopLine, 12);
+}
+
+TEST_F(Win32WindowTest, ThePointerIsTheIBeamOverTheTextOnly) {
+  const HCURSOR ibeam = LoadCursorW(nullptr, IDC_IBEAM), arrow = LoadCursorW(nullptr, IDC_ARROW);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
+  EXPECT_EQ(window->Host().Cursor(), ibeam);
+  EXPECT_EQ(SendMessageW(canvas, WM_SETCURSOR, reinterpret_cast<WPARAM>(canvas),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            TRUE);
+  EXPECT_EQ(GetCursor(), ibeam);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(41, 50));  // the I-beam starts at 42
+  EXPECT_EQ(window->Host().Cursor(), arrow);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(Form().BoxWidth - 16, 50));  // the scrollbar
+  EXPECT_EQ(window->Host().Cursor(), arrow);
+}
+
 TEST_F(Win32WindowTest, TheCompletionListTakesTypedCharactersAndRefills) {
   Load({"pr"});
   Form().CurX = Form().WantX = 2;
