@@ -2,15 +2,20 @@
 // The main window: the whole editor state and every editing method. Each
 // group of methods is defined in the folder named beside it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/surface.h"
+#include "core/undo_history.h"
 #include "find/frm_find.h"
 #include "platform/platform.h"
 
 class frmMain {
  public:
   explicit frmMain(const platform::Services& services);
+  ~frmMain();
+  frmMain(const frmMain&) = delete;
+  frmMain& operator=(const frmMain&) = delete;
 
   // --- core/: start-up, state helpers, resize, shutdown ---
   void Form_Initialize();
@@ -41,6 +46,19 @@ class frmMain {
   void mnuSelectall_Click();
   void mnuDuplicate_Click();
   void RunMenuItem(platform::MenuItem item);  // the chosen item's Click
+
+  // --- edit/: undo, redo and the modified state ---
+  // Runs command as one recorded step (nothing when it changed no text); false
+  // without running it when a recorded command is already under way, so that
+  // an entry point wraps itself with `if (Recorded(kind, body)) return;`.
+  bool Recorded(StepKind kind, const std::function<void()>& command);
+  void Undo();
+  void Redo();
+  bool Modified() const;  // the text differs by user commands from the saved state
+  void MarkSaved();       // after a save
+  void ClearHistory();    // a new document: no steps, not modified
+  void UpdateCaption();   // "*" while modified, then "FileName - " with a file, then "Form1"
+  void SetCommandCaption(const std::string& text);  // kept until Modified() next flips
 
   // --- input/: mouse ---
   void pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
@@ -86,6 +104,12 @@ class frmMain {
   int32_t CaretPxX = 0, CaretPxY = 0;
   int32_t CaretPhase = 0;
   double LastKeyTime = 0;
+
+  // The document's file name for the caption (empty without a file) and its history.
+  std::string FileName;
+  UndoHistory History;
+  bool CaptionModified = false;  // the modified state the caption last followed
+  bool CaptionByCommand = false;
 
   // Mouse drag state.
   int32_t GrabY = 0;

@@ -14,6 +14,11 @@ frmMain::frmMain(const platform::Services& services)
     : svc(services), pc(801, 416), curb(2, 25), scbr(35, 78), Find(*this) {
   pc.SetFont(svc.font);
   LoadScrollbarSkin(scbr);
+  OnTidied = [this](int32_t Y, const std::string& before) { History.Tidied(Y, before); };
+}
+
+frmMain::~frmMain() {
+  OnTidied = nullptr;
 }
 
 void frmMain::Form_Initialize() {

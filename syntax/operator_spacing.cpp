@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/line_store.h"
@@ -50,5 +51,8 @@ void LevelLine(int32_t Y) {
   size_t keep = u.size();
   while (keep > 1 && u[keep - 1] == ' ') --keep;
   u.resize(keep);
-  modSTR::Lines[Y].Text = std::string(n, ' ') + u;
+  std::string tidied = std::string(n, ' ') + u;
+  if (tidied == text) return;
+  std::string before = std::exchange(modSTR::Lines[Y].Text, std::move(tidied));
+  if (OnTidied) OnTidied(Y, before);
 }

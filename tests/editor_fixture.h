@@ -50,6 +50,7 @@ struct TestEditor {
     form.UnSelect();
     form.TopLine = 0;
     form.scOYP = -1;
+    form.ClearHistory();
   }
 
   const std::string& Text(int y) const { return modSTR::Lines.at(y).Text; }
