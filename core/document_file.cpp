@@ -183,7 +183,7 @@ std::string SaveLossy(const std::string& path, int64_t replaced) {
          "Save anyway, or save under a new name?";
 }
 
-std::string SaveChanges(const std::string& path) {
+std::string UnsavedChanges(const std::string& path) {
   const std::string what = path.empty() ? "The document" : "\u201C" + BaseName(path) + "\u201D";
   return what + " has unsaved changes. Save them?";
 }

@@ -50,6 +50,6 @@ std::string OpenFailed(const std::string& path, const std::string& reason);
 std::string OpenedLossy(const std::string& path, int64_t replaced);
 std::string SaveFailed(const std::string& path, const std::string& reason);
 std::string SaveLossy(const std::string& path, int64_t replaced);
-std::string SaveChanges(const std::string& path);
+std::string UnsavedChanges(const std::string& path);
 
 }  // namespace docfile

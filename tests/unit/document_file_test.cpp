@@ -144,8 +144,8 @@ TEST(DocumentFile, MessagesNameThePathAndTheReason) {
   EXPECT_NE(save.find("File too large"), std::string::npos);
   EXPECT_NE(docfile::OpenedLossy("/x/p.bas", 3).find(" 3 "), std::string::npos);
   EXPECT_NE(docfile::SaveLossy("/x/p.bas", 12).find(" 12 "), std::string::npos);
-  EXPECT_NE(docfile::SaveChanges("/x/p.bas").find("p.bas"), std::string::npos);
-  EXPECT_EQ(docfile::SaveChanges("/x/p.bas").find("/x/"), std::string::npos);
+  EXPECT_NE(docfile::UnsavedChanges("/x/p.bas").find("p.bas"), std::string::npos);
+  EXPECT_EQ(docfile::UnsavedChanges("/x/p.bas").find("/x/"), std::string::npos);
 }
 
 }  // namespace
