@@ -1,6 +1,7 @@
 #include "core/document_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/charset.h"
 #include "core/line_store.h"
@@ -50,15 +51,21 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   return true;
 }
 
+// Where the next byte at or after i that is not ASCII stands; eight at a time.
+size_t SkipAscii(std::string_view s, size_t i) {
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 bool ValidUtf8(std::string_view s) {
   char32_t cp;
-  for (size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-    } else if (!NextCodePoint(s, i, cp)) {
-      return false;
-    }
-  }
+  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i))
+    if (!NextCodePoint(s, i, cp)) return false;
   return true;
 }
 
@@ -86,8 +93,8 @@ Decoded Decode(std::string_view bytes) {
     d.format.bom = true;
     bytes.remove_prefix(kBom.size());
   }
-  const size_t lf = bytes.find('\n');
-  d.format.crlf = lf != std::string_view::npos && lf > 0 && bytes[lf - 1] == '\r';
+  const size_t firstLf = bytes.find('\n');
+  d.format.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
   const std::string_view lineBreak = d.format.crlf ? "\r\n" : "\n";
   d.format.finalBreak = bytes.ends_with(lineBreak);
   if (d.format.finalBreak) bytes.remove_suffix(lineBreak.size());
@@ -97,13 +104,17 @@ Decoded Decode(std::string_view bytes) {
   out.reserve(
       bytes.size() +
       (d.format.crlf ? 0 : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))));
+  const bool lf = !d.format.crlf;
   for (size_t i = 0; i < bytes.size();) {
-    const char c = bytes[i];
-    if (c == '\n' && !d.format.crlf) {
+    // A run that goes over as it is: up to the next LF of an LF file, or the
+    // next character that UTF-8 spells with more than one byte.
+    size_t end = lf ? std::min(bytes.find('\n', i), bytes.size()) : bytes.size();
+    if (utf8) end = std::min(end, SkipAscii(bytes.substr(0, end), i));
+    out.append(bytes, i, end - i);
+    i = end;
+    if (i == bytes.size()) break;
+    if (bytes[i] == '\n') {
       out += "\r\n";
-      ++i;
-    } else if (!utf8 || static_cast<unsigned char>(c) < 0x80) {
-      out.push_back(c);  // Windows-1252 is the editor's own character set
       ++i;
     } else {
       char32_t cp;

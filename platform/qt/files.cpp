@@ -144,7 +144,7 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
 }
 
 std::string QtFiles::AskOpenPath() {
-  QFileDialog dialog(&window_, QStringLiteral("Open"));
+  QFileDialog dialog(window_, QStringLiteral("Open"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(Filters());
@@ -152,7 +152,7 @@ std::string QtFiles::AskOpenPath() {
 }
 
 std::string QtFiles::AskSavePath(const std::string& suggested) {
-  QFileDialog dialog(&window_, QStringLiteral("Save As"));
+  QFileDialog dialog(window_, QStringLiteral("Save As"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(Filters());
@@ -162,13 +162,13 @@ std::string QtFiles::AskSavePath(const std::string& suggested) {
 
 void QtFiles::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::Warning, Title(), QString::fromStdString(text), QMessageBox::Ok,
-                  &window_);
+                  window_);
   box.exec();
 }
 
 platform::Files::Answer QtFiles::AskSaveChanges(const std::string& text) {
   QMessageBox box(QMessageBox::Question, Title(), QString::fromStdString(text),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -183,7 +183,7 @@ platform::Files::Answer QtFiles::AskSaveChanges(const std::string& text) {
 
 platform::Files::Answer QtFiles::AskLossySave(const std::string& text) {
   QMessageBox box(QMessageBox::Warning, Title(), QString::fromStdString(text),
-                  QMessageBox::Save | QMessageBox::Cancel, &window_);
+                  QMessageBox::Save | QMessageBox::Cancel, window_);
   QPushButton* saveAs = box.addButton(QStringLiteral("Save As\u2026"), QMessageBox::AcceptRole);
   box.setDefaultButton(saveAs);
   box.setEscapeButton(QMessageBox::Cancel);

@@ -6,7 +6,8 @@
 
 class QtFiles : public platform::Files {
  public:
-  explicit QtFiles(QWidget& window) : window_(window) {}
+  // window owns the dialogs; reading and writing need none.
+  explicit QtFiles(QWidget* window) : window_(window) {}
 
   bool Read(const std::string& path, std::string& bytes, std::string& error) override;
   bool Write(const std::string& path, const std::string& bytes, std::string& error) override;
@@ -17,5 +18,5 @@ class QtFiles : public platform::Files {
   Answer AskLossySave(const std::string& text) override;
 
  private:
-  QWidget& window_;  // the dialogs' owner
+  QWidget* window_;
 };

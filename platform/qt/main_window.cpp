@@ -409,7 +409,7 @@ MainWindow::MainWindow()
     : canvas_(new CanvasWidget(this)),
       list_(new QtListBox(canvas_)),
       menu_(this),
-      files_(*this),
+      files_(this),
       host_(*this, *canvas_, timer_) {
   setWindowTitle(QStringLiteral("Form1"));
   resize(817, 432);
