@@ -38,6 +38,8 @@ QString ReadOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   const QString file = ReadOptions(argc, argv);
   QApplication app(argc, argv);
+  // Desktops match the window to tidybas.desktop by this name (the Wayland app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("tidybas"));
   MainWindow window;
   window.show();
   if (!file.isEmpty()) window.OpenArgument(file);
