@@ -29,10 +29,18 @@ struct FileEditor {
   }
 };
 
+// The large files, removed when the program ends.
+struct LargeFiles {
+  std::string paths[2];  // LF, CR LF
+  ~LargeFiles() {
+    for (const std::string& path : paths)
+      if (!path.empty()) std::filesystem::remove(path);
+  }
+} largeFiles;
+
 // The 1,000,000 lines of the corpus as a file, LF or CR LF; written once.
 const std::string& LargeFile(bool crlf) {
-  static std::string paths[2];
-  std::string& path = paths[crlf];
+  std::string& path = largeFiles.paths[crlf];
   if (path.empty()) {
     std::string text = JoinCrLf(RepeatedLines(1000000));
     if (text.empty()) return path;
@@ -44,13 +52,6 @@ const std::string& LargeFile(bool crlf) {
   }
   return path;
 }
-
-struct RemoveFiles {
-  ~RemoveFiles() {
-    for (bool crlf : {false, true})
-      if (!LargeFile(crlf).empty()) std::filesystem::remove(LargeFile(crlf));
-  }
-} removeFiles;
 
 void BM_OpenLargeFile(benchmark::State& state) {
   const std::string& path = LargeFile(state.range(0) != 0);
