@@ -55,9 +55,22 @@ size_t KeywordAt(const std::string& s, size_t p) {
   return 0;
 }
 
+// Tells OnTidied, once the line is done, what it held before its first recasing.
+struct RecaseReport {
+  int32_t Y;
+  std::string before;
+  bool recased = false;
+  ~RecaseReport() {
+    if (recased && OnTidied) OnTidied(Y, before);
+  }
+};
+
 }  // namespace
 
+std::function<void(int32_t Y, const std::string& before)> OnTidied;
+
 void FormateLine(int32_t Y) {
+  RecaseReport report{Y, {}};
   // Emptied, not released: the runs are rebuilt at once, and reusing their
   // storage is what keeps colouring fast.
   Lines[Y].Parts.clear();
@@ -109,6 +122,14 @@ void FormateLine(int32_t Y) {
     if (const size_t L = KeywordAt(s, p)) {
       flush(p);
       std::string& text = Lines[Y].Text;
+      if (!report.recased) {
+        bool change = text[p] != UCaseChar(text[p]);
+        for (size_t i = p + 1; i < p + L && !change; ++i) change = text[i] != LCaseChar(text[i]);
+        if (change) {
+          report.before = text;
+          report.recased = true;
+        }
+      }
       text[p] = UCaseChar(text[p]);
       for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
       AddPart(Y, s.substr(p, L), modSettings::clrKeyword);

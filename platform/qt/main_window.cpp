@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
@@ -88,6 +91,13 @@ bool IsWindowOf(QObject* window, QObject* widget) {
 
 bool IsParentOf(QObject* parent, QObject* child) {
   return child->isWidgetType() && static_cast<QWidget*>(child)->parentWidget() == parent;
+}
+
+// The first local file of a drag; empty when it carries none.
+QString DroppedFile(const QMimeData* data) {
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return QString();
 }
 
 }  // namespace
@@ -404,6 +414,7 @@ MainWindow::MainWindow()
     : canvas_(new CanvasWidget(this)),
       list_(new QtListBox(canvas_)),
       menu_(this),
+      files_(this),
       host_(*this, *canvas_, timer_, menu_) {
   setWindowTitle(QStringLiteral("Form1"));
   // Application-wide, so the find dialog carries the program's icon as well.
@@ -415,8 +426,10 @@ MainWindow::MainWindow()
   setAutoFillBackground(true);
   canvas_->setGeometry(8, 8, 801, 416);
   canvas_->setFocus();
+  setAcceptDrops(true);
 
-  form_ = std::make_unique<frmMain>(platform::Services{&host_, &font_, list_, &menu_, &find_});
+  form_ =
+      std::make_unique<frmMain>(platform::Services{&host_, &font_, list_, &menu_, &find_, &files_});
   canvas_->Attach(form_.get());
   list_->Attach(form_.get());
   find_.Attach(form_.get());
@@ -437,7 +450,30 @@ void MainWindow::resizeEvent(QResizeEvent*) {
   form_->Form_Resize(width(), height());
 }
 
+void MainWindow::OpenArgument(const QString& path) {
+  const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
+  if (QFileInfo::exists(path)) {
+    form_->OpenFile(absolute);
+  } else {
+    form_->NewFile(absolute);
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
+  if (!form_->SaveChanges()) return e->ignore();
   form_->Form_Unload();
   e->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (!DroppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  const QString path = DroppedFile(e->mimeData());
+  if (path.isEmpty()) return;
+  e->acceptProposedAction();
+  // The drag ends first: a question asked inside the drop would hold up
+  // the program the file came from.
+  QTimer::singleShot(0, this, [this, path] { form_->OpenFile(path.toStdString()); });
 }
