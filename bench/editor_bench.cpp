@@ -1,7 +1,7 @@
 // Repaint and colouring speed on real BASIC source (see bench/run).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cmath>
 
 #include "core/frm_main.h"
@@ -93,7 +93,7 @@ BENCHMARK(BM_FormateLine)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);  // the glyphs need a font database
+  QApplication app(argc, argv);  // the glyphs need a font database, the side-by-side cases widgets
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -14,3 +14,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2 fontconfig)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev)
+# QScintilla is the comparison of the benchmarks only, never part of the program.
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libqscintilla2-qt6-dev)
