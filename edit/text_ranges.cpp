@@ -1,7 +1,7 @@
 // Reading, deleting and inserting the text between two positions, with CR LF
 // between lines as the clipboard has it.
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -35,6 +35,9 @@ std::string frmMain::GetText() const {
   const Range r = Normalised(*this);
   std::string out;
   if (r.X1 == r.X2 && r.Y1 == r.Y2) {
+    size_t size = Lines.empty() ? 0 : 2 * (Lines.size() - 1);
+    for (const LineRec& l : Lines) size += l.Text.size();
+    out.reserve(size);
     for (size_t i = 0; i < Lines.size(); ++i) {
       if (i > 0) out += kCrLf;
       out += Lines[i].Text;
@@ -77,21 +80,25 @@ void frmMain::PastText(const std::string& txt) {
   if (GetSelect()) DeleteSelected();
 
   // Only a CR LF pair breaks a line; a lone CR or LF is a character.
-  std::vector<std::string> pieces;
-  for (size_t start = 0;;) {
-    const size_t at = txt.find(kCrLf, start);
-    pieces.push_back(txt.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 2;
-  }
-  const int32_t n = static_cast<int32_t>(pieces.size()) - 1;
+  int32_t n = 0;
+  for (size_t at = txt.find(kCrLf); at != std::string::npos; at = txt.find(kCrLf, at + 2)) ++n;
   Lines.insert(Lines.begin() + CurY + 1, static_cast<size_t>(n), LineRec{});
 
   const int32_t y0 = CurY;
   std::string& line = Lines[y0].Text;
   const std::string rest = Mid(line, CurX);
-  line = line.substr(0, static_cast<size_t>(std::max(CurX, 0))) + pieces[0];
-  for (int32_t k = 1; k <= n; ++k) Lines[y0 + k].Text = std::move(pieces[k]);
+  line.resize(std::min(line.size(), static_cast<size_t>(std::max(CurX, 0))));
+  // Each piece goes straight into its line, without a copy in between.
+  size_t start = 0;
+  for (int32_t k = 0; k <= n; ++k) {
+    const size_t at = k < n ? txt.find(kCrLf, start) : txt.size();
+    const std::string_view piece(txt.data() + start, at - start);
+    if (k == 0)
+      line.append(piece);
+    else
+      Lines[y0 + k].Text.assign(piece);
+    start = at + 2;
+  }
   CurY = y0 + n;
   CurX = static_cast<int32_t>(Lines[CurY].Text.size());
   Lines[CurY].Text += rest;

@@ -13,5 +13,9 @@ QString ToUnicode(std::string_view text);
 // "?" for a character that Windows-1252 cannot hold.
 char FromUnicode(char32_t c);
 std::string FromUnicode(const QString& text);
+// The clipboard's text: other programs separate lines with LF, the editor
+// with CR LF. Coming in, every lone LF gets its CR; going out, CR LF is LF.
+std::string FromClipboard(const QString& text);
+QString ToClipboard(std::string_view text);
 
 }  // namespace cp1252

@@ -256,15 +256,7 @@ void QtHost::FocusCanvas() {
 }
 
 std::string QtHost::ClipboardText() {
-  // Other programs separate lines with LF; the editor expects CR LF.
-  const std::string in = cp1252::FromUnicode(QGuiApplication::clipboard()->text());
-  std::string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(in[i]);
-  }
-  return out;
+  return cp1252::FromClipboard(QGuiApplication::clipboard()->text());
 }
 
 void QtHost::ClearClipboard() {
@@ -272,12 +264,7 @@ void QtHost::ClearClipboard() {
 }
 
 void QtHost::SetClipboardText(const std::string& text) {
-  // CR LF becomes LF, so that the lines paste as lines in other programs.
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
-  QGuiApplication::clipboard()->setText(cp1252::ToUnicode(out));
+  QGuiApplication::clipboard()->setText(cp1252::ToClipboard(text));
 }
 
 int16_t QtHost::GetKeyState(int vk) {
