@@ -32,28 +32,30 @@ Range Normalised(const frmMain& f) {
 }  // namespace
 
 std::string frmMain::GetText() const {
-  const Range r = Normalised(*this);
-  std::string out;
+  Range r = Normalised(*this);
+  if (Lines.empty()) return {};
+  // With nothing selected, the whole document.
   if (r.X1 == r.X2 && r.Y1 == r.Y2) {
-    size_t size = Lines.empty() ? 0 : 2 * (Lines.size() - 1);
-    for (const LineRec& l : Lines) size += l.Text.size();
-    out.reserve(size);
-    for (size_t i = 0; i < Lines.size(); ++i) {
-      if (i > 0) out += kCrLf;
-      out += Lines[i].Text;
-    }
-    return out;
+    r = {0, 0, 0, static_cast<int32_t>(Lines.size()) - 1};
+    r.X2 = static_cast<int32_t>(Lines[r.Y2].Text.size());
   }
   if (r.Y1 == r.Y2) return Mid(Lines[r.Y1].Text, r.X1, static_cast<size_t>(r.X2 - r.X1));
 
-  out = Mid(Lines[r.Y1].Text, r.X1) + kCrLf;
-  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) out += Lines[i].Text + kCrLf;
+  const std::string& first = Lines[r.Y1].Text;
   const std::string& last = Lines[r.Y2].Text;
+  const size_t from = std::min(static_cast<size_t>(std::max(r.X1, 0)), first.size());
   // An end past the last line's text counts that line's break as selected.
-  if (static_cast<size_t>(r.X2) <= last.size())
-    out += last.substr(0, static_cast<size_t>(r.X2));
-  else
-    out += last + kCrLf;
+  const bool lastBreak = static_cast<size_t>(r.X2) > last.size();
+  const size_t to = lastBreak ? last.size() : static_cast<size_t>(r.X2);
+  // Sized first: the text of a whole document is built without a copy.
+  size_t size = first.size() - from + 2 + to + (lastBreak ? 2 : 0);
+  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) size += Lines[i].Text.size() + 2;
+  std::string out;
+  out.reserve(size);
+  out.append(first, from).append(kCrLf);
+  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) out.append(Lines[i].Text).append(kCrLf);
+  out.append(last, 0, to);
+  if (lastBreak) out.append(kCrLf);
   return out;
 }
 

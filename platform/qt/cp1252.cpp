@@ -50,12 +50,16 @@ std::string Encode(const QString& text, bool crlf) {
 QString Decode(std::string_view text, bool lf) {
   const auto& table = Table();
   QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-  char16_t* d = reinterpret_cast<char16_t*>(out.data());
-  char16_t* const begin = d;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (lf && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    *d++ = table[c];
+  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+  char16_t* d = begin;
+  // Stretches between the CRs are plain lookups, with no test per byte.
+  for (size_t i = 0; i < text.size();) {
+    const size_t cr = lf ? text.find('\r', i) : std::string_view::npos;
+    const size_t stop = cr == std::string_view::npos ? text.size() : cr;
+    for (; i < stop; ++i) *d++ = table[static_cast<unsigned char>(text[i])];
+    if (stop == text.size()) break;
+    if (stop + 1 == text.size() || text[stop + 1] != '\n') *d++ = u'\r';
+    ++i;
   }
   out.truncate(d - begin);
   return out;
