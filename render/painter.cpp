@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -37,13 +36,6 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t from)
     if (i == what.size()) return q;
   }
   return std::string::npos;
-}
-
-// A run's colour, kept as decimal text.
-uint32_t ColourOf(const std::string& text) {
-  uint32_t colour = 0;
-  std::from_chars(text.data(), text.data() + text.size(), colour);
-  return colour;
 }
 
 class RowPainter {
@@ -125,12 +117,11 @@ class RowPainter {
       FormateLine(y);
     }
     int64_t x = kTextLeft;
-    const size_t runs = std::min<size_t>(modSTR::PartCount(y), line.Parts.size());
-    for (size_t i = 0; i < runs; ++i) {
-      pc_.SetTextColor(ColourOf(line.PartColors[i]));
-      pc_.TextOut(Px(x), r, line.Parts[i]);
-      x += static_cast<int64_t>(line.Parts[i].size()) * m_.CharWidth;
-    }
+    line.Runs.ForEach(line.Text, [&](std::string_view part, uint32_t colour) {
+      pc_.SetTextColor(colour);
+      pc_.TextOut(Px(x), r, part);
+      x += static_cast<int64_t>(part.size()) * m_.CharWidth;
+    });
   }
 
   frmMain& m_;

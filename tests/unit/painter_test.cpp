@@ -255,8 +255,9 @@ TEST_F(Painter, StaleLinesAreColouredWhenShownAndRunsDrawnInTheirColours) {
   EXPECT_TRUE(TextAt(Row(1)).empty());
 
   // Parsed runs are drawn as they stand, each after the one before.
-  Lines[2].Parts = {"x", "y"};
-  Lines[2].PartColors = {"255", "65280"};
+  modSTR::ClearParts(2);
+  modSTR::AddPart(2, "x", 255);
+  modSTR::AddPart(2, "y", 65280);
   Paint();
   const auto runs = TextAt(Row(2));
   ASSERT_EQ(runs.size(), 2u);
