@@ -19,17 +19,21 @@ const std::array<char16_t, 256>& Table() {
   return table;
 }
 
-// Writes the bytes of UTF-16 text to out, which has room for one byte per
-// unit plus one per lone LF when crlf is set; returns the end.
-char* Encode(const QString& text, bool crlf, char* out) {
-  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-  const char16_t* end = p + text.size();
-  for (char16_t prev = 0; p < end; prev = *p++) {
+// The bytes of UTF-16 units without LF, one per unit but for a surrogate
+// pair, which is one "?"; returns the end.
+char* EncodeStretch(const char16_t* p, const char16_t* end, char* out) {
+  // Plain ASCII first, narrowed in a loop the compiler vectorises; only a
+  // stretch with anything else in it is done again unit by unit.
+  char16_t any = 0;
+  const auto n = end - p;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    any |= p[i];
+    out[i] = static_cast<char>(p[i]);
+  }
+  if (any < 0x80) return out + n;
+  for (; p < end; ++p) {
     const char16_t u = *p;
-    if (u < 0x80) {
-      if (crlf && u == '\n' && prev != '\r') *out++ = '\r';
-      *out++ = static_cast<char>(u);
-    } else if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+    if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
       *out++ = '?';  // one character outside the BMP is one "?"
       ++p;
     } else {
@@ -39,11 +43,25 @@ char* Encode(const QString& text, bool crlf, char* out) {
   return out;
 }
 
+// Each line's bytes; with crlf, a lone LF becomes CR LF.
 std::string Encode(const QString& text, bool crlf) {
-  size_t room = static_cast<size_t>(text.size());
-  if (crlf) room += static_cast<size_t>(text.count(u'\n'));
+  const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype size = text.size();
+  size_t room = static_cast<size_t>(size);
+  if (crlf)
+    for (qsizetype i = 0; i < size; ++i) room += begin[i] == u'\n';
   std::string out(room, '\0');
-  out.resize(static_cast<size_t>(Encode(text, crlf, out.data()) - out.data()));
+  char* o = out.data();
+  for (qsizetype from = 0; from < size;) {
+    const qsizetype lf = crlf ? QStringView(text).indexOf(u'\n', from) : -1;
+    const qsizetype to = lf < 0 ? size : lf;
+    o = EncodeStretch(begin + from, begin + to, o);
+    if (to == size) break;
+    if (to == 0 || begin[to - 1] != u'\r') *o++ = '\r';
+    *o++ = '\n';
+    from = to + 1;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
