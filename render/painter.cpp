@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/charset.h"
 #include "core/frm_main.h"
@@ -27,20 +28,43 @@ struct Selection {
   bool exists;
 };
 
-// First position at or after `from` where `what` occurs in `text`, letters
-// compared without regard to case; npos when there is none.
-size_t FindNoCase(const std::string& text, const std::string& what, size_t from) {
-  for (size_t q = from; q < text.size() && text.size() - q >= what.size(); ++q) {
-    size_t i = 0;
-    while (i < what.size() && LCaseChar(text[q + i]) == LCaseChar(what[i])) ++i;
-    if (i == what.size()) return q;
+// Where a text occurs in a line, letters compared without regard to case.
+// Knuth-Morris-Pratt on lower-cased characters: the time is linear in the
+// line, so a search text that nearly matches everywhere costs no more.
+class NoCaseSearch {
+ public:
+  explicit NoCaseSearch(const std::string& what) : what_(what), fail_(what.size(), 0) {
+    for (char& c : what_) c = LCaseChar(c);
+    for (size_t i = 1, k = 0; i < what_.size(); ++i) {
+      while (k > 0 && what_[i] != what_[k]) k = fail_[k - 1];
+      if (what_[i] == what_[k]) ++k;
+      fail_[i] = k;
+    }
   }
-  return std::string::npos;
-}
+
+  size_t Length() const { return what_.size(); }
+
+  // First position at or after `from`; npos when there is none.
+  size_t Find(const std::string& text, size_t from) const {
+    const size_t m = what_.size();
+    if (m == 0) return std::string::npos;
+    for (size_t i = from, k = 0; i < text.size(); ++i) {
+      const char c = LCaseChar(text[i]);
+      while (k > 0 && c != what_[k]) k = fail_[k - 1];
+      if (c == what_[k] && ++k == m) return i + 1 - m;
+    }
+    return std::string::npos;
+  }
+
+ private:
+  std::string what_;
+  std::vector<size_t> fail_;  // length of the longest proper border of each prefix
+};
 
 class RowPainter {
  public:
-  RowPainter(frmMain& m, const Selection& sel) : m_(m), pc_(m.pc), sel_(sel) {}
+  RowPainter(frmMain& m, const Selection& sel)
+      : m_(m), pc_(m.pc), sel_(sel), search_(m.SearchLine) {}
 
   // The layers of line y, whose row starts at r, bottom to top.
   void Paint(int32_t y, int r) {
@@ -72,11 +96,11 @@ class RowPainter {
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
   void SearchHits(const std::string& text, int r) {
-    const std::string& what = m_.SearchLine;
-    for (size_t q = FindNoCase(text, what, 0); q != std::string::npos;
-         q = FindNoCase(text, what, q + what.size())) {
+    const size_t length = search_.Length();
+    for (size_t q = search_.Find(text, 0); q != std::string::npos;
+         q = search_.Find(text, q + length)) {
       const int64_t at = static_cast<int64_t>(q);
-      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + static_cast<int64_t>(what.size())),
+      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + static_cast<int64_t>(length)),
                   r + m_.LineHeight - 1, clrFound);
     }
   }
@@ -127,6 +151,7 @@ class RowPainter {
   frmMain& m_;
   Surface& pc_;
   const Selection& sel_;
+  const NoCaseSearch search_;
 };
 
 }  // namespace

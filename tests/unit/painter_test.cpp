@@ -144,13 +144,19 @@ TEST_F(Painter, SearchHitsIgnoreCaseAndNeverOverlap) {
       {"aaaa", "aa", {{41, 76}}},         // two hits side by side
       {"abc", "abcd", {}},
       {"abc", "x", {}},
+      // A partial match that fails must still find a hit that began inside it.
+      {"aabaaab", "aab", {{41, 68}, {73, 100}}},
+      {"ABABAC", "abac", {{57, 92}}},
+      {"xAaAab", "aab", {{65, 92}}},
+      {std::string(100000, 'a'), std::string(50, 'a') + "b", {}},
   };
   for (const Case& c : cases) {
     Show({"", c.text}, 0, 0);
     f.SearchLine = c.search;
     Paint();
-    EXPECT_EQ(Spans(Row(1) + 1, S::clrFound), c.boxes) << c.text << " / " << c.search;
-    EXPECT_EQ(Spans(Row(1) + 15, S::clrFound), c.boxes) << c.text << " / " << c.search;
+    EXPECT_EQ(Spans(Row(1) + 1, S::clrFound), c.boxes) << c.text.substr(0, 20) << " / " << c.search;
+    EXPECT_EQ(Spans(Row(1) + 15, S::clrFound), c.boxes)
+        << c.text.substr(0, 20) << " / " << c.search;
     EXPECT_EQ(Spans(Row(2), S::clrFound), std::vector<Span>{});
   }
 }
