@@ -61,6 +61,33 @@ class NoCaseSearch {
   std::vector<size_t> fail_;  // length of the longest proper border of each prefix
 };
 
+// Even lines other than the cursor line are shaded, one pixel row taller
+// than their own row.
+bool Striped(const frmMain& m, int32_t y) {
+  return y != m.CurY && StripeLines != 0 && y % 2 == 0;
+}
+
+// The text area's background, but not under the stripes: they are filled
+// over whole rows of it before anything else is drawn there, so filling those
+// rows first would only be overwritten.
+void FillBack(frmMain& m) {
+  const int right = m.BoxWidth - 1, h = m.LineHeight;
+  if (h <= 0 || m.BoxHeight < 1) {
+    m.pc.FillBox(41, 0, right, m.BoxHeight - 1, clrBack);
+    return;
+  }
+  int64_t from = 0;  // the first row not yet filled
+  const int32_t count = modSTR::LineCount();
+  for (int32_t y = std::max(m.TopLine, 0); y < count; ++y) {
+    const int64_t r = (int64_t{y} - m.TopLine) * h;
+    if (r > m.BoxHeight) break;
+    if (!Striped(m, y)) continue;
+    if (r > from) m.pc.FillBox(41, Px(from), right, Px(r - 1), clrBack);
+    from = std::max(from, r + h + 1);
+  }
+  if (from <= m.BoxHeight - 1) m.pc.FillBox(41, Px(from), right, m.BoxHeight - 1, clrBack);
+}
+
 class RowPainter {
  public:
   RowPainter(frmMain& m, const Selection& sel)
@@ -79,7 +106,7 @@ class RowPainter {
         pc_.FillBox(41, r, ColumnX(n), r + h - 1, clrCurLine);
         if (FrameCurLine != 0) pc_.Frame(41, r, right, r + h - 1, clrCurFrame);
       }
-    } else if (StripeLines != 0 && y % 2 == 0) {
+    } else if (Striped(m_, y)) {
       pc_.FillBox(41, r, right, r + h, clrStripe);
     }
     if (!m_.SearchLine.empty()) SearchHits(text, r);
@@ -178,7 +205,7 @@ void frmMain::DrawBOX() {
     scOYP = TopLine;
     pc.FillBox(-1, -1, 40, pc.Height(), clrGutter);
     pc.Line(40, 0, 40, pc.Height(), clrGutterLine);
-    pc.FillBox(41, 0, BoxWidth - 1, BoxHeight - 1, clrBack);
+    FillBack(*this);
 
     // Lines above TopLine have negative rows and are never painted.
     RowPainter row(*this, sel);

@@ -99,6 +99,9 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   Canvases()[handle_] = this;
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);  // the pointer shape follows every move
+  // Every pixel is the canvas image's: Qt need not paint the window beneath
+  // first, which at 4K costs as much as showing the image itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   // Qt composes dead keys only for widgets that take input-method text.
   setAttribute(Qt::WA_InputMethodEnabled);
 }
@@ -225,7 +228,11 @@ void QtHost::SetCaption(const std::string& text) {
 }
 
 void QtHost::MoveCanvas(int x, int y, int w, int h) {
+  // The canvas paints every pixel of itself, so Qt paints nothing behind it;
+  // what it gives up when it shrinks or moves the window must paint again.
+  const QRegion before(canvas_.geometry());
   canvas_.setGeometry(x, y, w, h);
+  window_.update(before - QRegion(canvas_.geometry()));
 }
 
 void QtHost::RefreshCanvas() {
