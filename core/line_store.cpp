@@ -262,21 +262,16 @@ void LineStore::OpenGap(size_t i, size_t n) {
     gapLen_ = wide;
     return;
   }
-  // The slots of the gap hold empty records; moving into them leaves empty
-  // ones behind, so the gap never keeps a line's storage.
-  const auto base = recs_.begin();
-  const auto d = static_cast<difference_type>(gapLen_);
-  if (d == 0) {
-    // Nothing to move, and moving a record onto itself would empty it.
-  } else if (i < gap_)
-    std::move_backward(base + static_cast<difference_type>(i),
-                       base + static_cast<difference_type>(gap_),
-                       base + static_cast<difference_type>(gap_) + d);
-  else if (i > gap_)
-    std::move(base + static_cast<difference_type>(gap_) + d,
-              base + static_cast<difference_type>(i) + d,
-              base + static_cast<difference_type>(gap_));
-  gap_ = i;
+  // Records cross the gap one by one, each leaving an empty record behind (no
+  // text, no runs, flags clear), so the gap never keeps a line's storage or
+  // flags. Without a gap there is nothing to cross.
+  auto shift = [](LineRec& to, LineRec& from) {
+    to = std::move(from);
+    from.Parsed = from.Mark = 0;
+  };
+  if (gapLen_ == 0) gap_ = i;
+  for (; gap_ > i; --gap_) shift(recs_[gap_ - 1 + gapLen_], recs_[gap_ - 1]);
+  for (; gap_ < i; ++gap_) shift(recs_[gap_], recs_[gap_ + gapLen_]);
 }
 
 LineStore::iterator LineStore::insert(const_iterator pos, LineRec&& value) {
@@ -292,7 +287,11 @@ LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRe
   if (n == 0) return {this, pos.i_};
   const LineRec copy = value;
   OpenGap(pos.i_, n);
-  for (size_t k = 0; k < n; ++k) recs_[gap_ + k] = copy;
+  // The gap's slots are empty records already: an empty one needs no copying.
+  const bool empty = copy.Text.empty() && !copy.Runs.Count() && !copy.Runs.HasStorage() &&
+                     copy.Parsed == 0 && copy.Mark == 0;
+  if (!empty)
+    for (size_t k = 0; k < n; ++k) recs_[gap_ + k] = copy;
   gap_ += n;
   gapLen_ -= n;
   return {this, pos.i_};

@@ -65,16 +65,30 @@ std::string Encode(const QString& text, bool crlf) {
   return out;
 }
 
+// The UTF-16 units of bytes: plain ASCII is widened in a loop the compiler
+// vectorises, and only a stretch with other bytes is looked up byte by byte.
+char16_t* DecodeStretch(const char* p, const char* end, char16_t* out) {
+  unsigned char any = 0;
+  const auto n = end - p;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    any |= static_cast<unsigned char>(p[i]);
+    out[i] = static_cast<unsigned char>(p[i]);
+  }
+  if (any >= 0x80)
+    for (ptrdiff_t i = 0; i < n; ++i) out[i] = Table()[static_cast<unsigned char>(p[i])];
+  return out + n;
+}
+
+// Each line's units; with lf, CR LF becomes LF.
 QString Decode(std::string_view text, bool lf) {
-  const auto& table = Table();
   QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
   char16_t* d = begin;
-  // Stretches between the CRs are plain lookups, with no test per byte.
   for (size_t i = 0; i < text.size();) {
     const size_t cr = lf ? text.find('\r', i) : std::string_view::npos;
     const size_t stop = cr == std::string_view::npos ? text.size() : cr;
-    for (; i < stop; ++i) *d++ = table[static_cast<unsigned char>(text[i])];
+    d = DecodeStretch(text.data() + i, text.data() + stop, d);
+    i = stop;
     if (stop == text.size()) break;
     if (stop + 1 == text.size() || text[stop + 1] != '\n') *d++ = u'\r';
     ++i;

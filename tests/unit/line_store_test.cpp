@@ -123,12 +123,14 @@ TEST(LineStore, BehavesAsAnArrayThroughAnyMixOfChanges) {
     const size_t at = pick(model.size());
     switch (pick(6)) {
       case 0: {
+        // Marked lines, or empty records as a paste inserts them.
         const size_t n = pick(70);
+        const bool empty = step % 3 == 0;
         LineRec r;
-        r.Text = text;
-        r.Mark = 1;
+        r.Text = empty ? "" : text;
+        r.Mark = empty ? 0 : 1;
         Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), n, r);
-        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), n, {text, 1});
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), n, {r.Text, r.Mark});
         break;
       }
       case 1:
