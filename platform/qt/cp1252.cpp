@@ -65,35 +65,37 @@ std::string Encode(const QString& text, bool crlf) {
   return out;
 }
 
-// The UTF-16 units of bytes: plain ASCII is widened in a loop the compiler
-// vectorises, and only a stretch with other bytes is looked up byte by byte.
-char16_t* DecodeStretch(const char* p, const char* end, char16_t* out) {
+// The UTF-16 units of bytes.
+QString Decode(std::string_view text) {
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  for (const char c : text) *d++ = Table()[static_cast<unsigned char>(c)];
+  return out;
+}
+
+// The UTF-8 of bytes without CR: plain ASCII is copied in a loop the compiler
+// vectorises, and only a stretch with other bytes is encoded byte by byte.
+char* Utf8Stretch(const char* p, const char* end, char* out) {
   unsigned char any = 0;
   const auto n = end - p;
   for (ptrdiff_t i = 0; i < n; ++i) {
     any |= static_cast<unsigned char>(p[i]);
-    out[i] = static_cast<unsigned char>(p[i]);
+    out[i] = p[i];
   }
-  if (any >= 0x80)
-    for (ptrdiff_t i = 0; i < n; ++i) out[i] = Table()[static_cast<unsigned char>(p[i])];
-  return out + n;
-}
-
-// Each line's units; with lf, CR LF becomes LF.
-QString Decode(std::string_view text, bool lf) {
-  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-  char16_t* d = begin;
-  for (size_t i = 0; i < text.size();) {
-    const size_t cr = lf ? text.find('\r', i) : std::string_view::npos;
-    const size_t stop = cr == std::string_view::npos ? text.size() : cr;
-    d = DecodeStretch(text.data() + i, text.data() + stop, d);
-    i = stop;
-    if (stop == text.size()) break;
-    if (stop + 1 == text.size() || text[stop + 1] != '\n') *d++ = u'\r';
-    ++i;
+  if (any < 0x80) return out + n;
+  for (; p < end; ++p) {
+    const char16_t u = Table()[static_cast<unsigned char>(*p)];
+    if (u < 0x80) {
+      *out++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *out++ = static_cast<char>(0xC0 | u >> 6);
+      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xE0 | u >> 12);
+      *out++ = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
   }
-  out.truncate(d - begin);
   return out;
 }
 
@@ -104,7 +106,7 @@ char32_t ToUnicode(unsigned char c) {
 }
 
 QString ToUnicode(std::string_view text) {
-  return Decode(text, false);
+  return Decode(text);
 }
 
 char FromUnicode(char32_t c) {
@@ -119,8 +121,25 @@ std::string FromClipboard(const QString& text) {
   return Encode(text, true);
 }
 
-QString ToClipboard(std::string_view text) {
-  return Decode(text, true);
+QByteArray ToClipboard(std::string_view text) {
+  // Room for three bytes of UTF-8 per byte beyond ASCII; room never written
+  // to costs no memory.
+  size_t high = 0;
+  for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80;
+  QByteArray out(static_cast<qsizetype>(text.size() + 2 * high), Qt::Uninitialized);
+  char* const begin = out.data();
+  char* o = begin;
+  for (size_t i = 0; i < text.size();) {
+    const size_t cr = text.find('\r', i);
+    const size_t stop = cr == std::string_view::npos ? text.size() : cr;
+    o = Utf8Stretch(text.data() + i, text.data() + stop, o);
+    i = stop;
+    if (stop == text.size()) break;
+    if (stop + 1 == text.size() || text[stop + 1] != '\n') *o++ = '\r';
+    ++i;
+  }
+  out.truncate(o - begin);
+  return out;
 }
 
 }  // namespace cp1252

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
@@ -271,7 +272,11 @@ void QtHost::ClearClipboard() {
 }
 
 void QtHost::SetClipboardText(const std::string& text) {
-  QGuiApplication::clipboard()->setText(cp1252::ToClipboard(text));
+  // Plain text as UTF-8 bytes: Qt hands other programs UTF-8 anyway, and
+  // this saves building the UTF-16 of it.
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 int16_t QtHost::GetKeyState(int vk) {

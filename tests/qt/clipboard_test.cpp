@@ -25,7 +25,7 @@ TEST(Cp1252Test, TheClipboardEdgeConvertsEachByteAndLineBreak) {
   for (int c = 0; c < 256; ++c)
     if (c != '\n') all.push_back(static_cast<char>(c));
   all += "\r\n\r\n\rx\r";
-  const QString out = cp1252::ToClipboard(all);
+  const QString out = QString::fromUtf8(cp1252::ToClipboard(all));
   EXPECT_EQ(out.count(u'\r'), 3);  // the CRs of the pairs are gone, the three lone ones stay
   EXPECT_EQ(out.count(u'\n'), 2);
   EXPECT_EQ(cp1252::FromClipboard(out), all);
