@@ -82,8 +82,9 @@ void frmMain::PastText(const std::string& txt) {
   if (GetSelect()) DeleteSelected();
 
   // Only a CR LF pair breaks a line; a lone CR or LF is a character.
+  // Counted in a loop the compiler vectorises: a big paste is mostly breaks.
   int32_t n = 0;
-  for (size_t at = txt.find(kCrLf); at != std::string::npos; at = txt.find(kCrLf, at + 2)) ++n;
+  for (size_t i = 1; i < txt.size(); ++i) n += (txt[i] == '\n') & (txt[i - 1] == '\r');
   Lines.insert(Lines.begin() + CurY + 1, static_cast<size_t>(n), LineRec{});
 
   const int32_t y0 = CurY;
@@ -104,5 +105,7 @@ void frmMain::PastText(const std::string& txt) {
   CurY = y0 + n;
   CurX = static_cast<int32_t>(Lines[CurY].Text.size());
   Lines[CurY].Text += rest;
-  for (int32_t y = y0; y <= CurY; ++y) Lines[y].Parsed = 0;
+  // The lines between came in new and unparsed.
+  Lines[y0].Parsed = 0;
+  Lines[CurY].Parsed = 0;
 }
