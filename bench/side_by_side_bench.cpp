@@ -67,19 +67,21 @@ bool NoCorpus(benchmark::State& state) {
 struct EditorWindow {
   std::unique_ptr<MainWindow> window;
 
-  explicit EditorWindow(QSize client = {817, 432}) {
+  // The window as it starts, or maximised on a 4K screen.
+  explicit EditorWindow(bool fourK = false) {
     modKeybHook::HookHandle = 0;
     modKeybHook::OldWndProc = nullptr;
     modKeybHook::WheelDir = 0;
     modKeybHook::Main = nullptr;
     window = std::make_unique<MainWindow>();
-    window->resize(client);
+    window->resize(fourK ? QSize(3840, 2160) : QSize(817, 432));
     window->show();
     window->activateWindow();
     (void)QTest::qWaitForWindowActive(window.get());
     QApplication::processEvents();
   }
   frmMain& Form() { return window->Form(); }
+  int LineCount() const { return modSTR::LineCount(); }
   QWidget* Canvas() { return &window->Canvas(); }
 
   void Load(const std::vector<std::string>& lines) {
@@ -104,7 +106,8 @@ struct EditorWindow {
 struct QsciWindow {
   QsciScintilla sci;
 
-  explicit QsciWindow(QSize size = {801, 416}) {
+  // The same view as the editor's canvas, or a 4K window.
+  explicit QsciWindow(bool fourK = false) {
     sci.setEolMode(QsciScintilla::EolWindows);
     sci.SendScintilla(QsciScintillaBase::SCI_SETLEXER, SCLEX_VB);
     sci.SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, 0ul,
@@ -112,7 +115,7 @@ struct QsciWindow {
                       "while wend do loop gosub goto return sub function call rem");
     sci.setMarginLineNumbers(0, true);
     sci.setMarginWidth(0, 40);
-    sci.resize(size);
+    sci.resize(fourK ? QSize(3840, 2160) : QSize(801, 416));
     sci.show();
     sci.activateWindow();
     (void)QTest::qWaitForWindowActive(&sci);
@@ -120,6 +123,8 @@ struct QsciWindow {
     QApplication::processEvents();
   }
   void Load(const QString& text) { sci.setText(text); }
+  void Load(const std::vector<std::string>& lines) { Load(cp1252::ToUnicode(JoinCrLf(lines))); }
+  int LineCount() const { return sci.lines(); }
   // The cursor at column x of line y, that line at the top of the view.
   void PutCursor(int x, int y) {
     sci.setCursorPosition(y, x);
@@ -136,6 +141,22 @@ struct QsciWindow {
 QString MillionQString() {
   return cp1252::ToUnicode(MillionText());
 }
+
+// --- start-up: the window made, shown and painted with its first document ---
+
+void BM_StartUp_Editor(benchmark::State& state) {
+  for (auto _ : state) EditorWindow ed;
+}
+BENCHMARK(BM_StartUp_Editor)->Unit(benchmark::kMillisecond);
+
+void BM_StartUp_Qsci(benchmark::State& state) {
+  for (auto _ : state) {
+    QsciWindow q;
+    q.Load(QStringLiteral("' by QEL\r\nDim NAME$ As String\r\nEnd"));
+    q.Repaint();
+  }
+}
+BENCHMARK(BM_StartUp_Qsci)->Unit(benchmark::kMillisecond);
 
 // --- paste of 1,000,000 lines ---
 
@@ -250,56 +271,44 @@ const std::vector<std::string>& Doc(int64_t lines) {
   return lines == 1000 ? Thousand() : Million();
 }
 
-void BM_EnterBackspace_Editor(benchmark::State& state) {
+// Enter at column c of line y, then Backspace at column 0 joining the line
+// back, timing one of the two.
+template <class Window>
+void EnterBackspace(benchmark::State& state) {
   if (NoCorpus(state)) return;
   const auto& lines = Doc(state.range(0));
   const int y = static_cast<int>(state.range(0) / 2);
   const bool enter = state.range(1) == 0;
-  EditorWindow ed;
-  ed.Load(lines);
-  ed.PutCursor(SplitColumn(lines, y), y);
+  Window w(false);
+  w.Load(lines);
+  w.PutCursor(SplitColumn(lines, y), y);
+  auto untimed = [&](Qt::Key key) {
+    state.PauseTiming();
+    w.Key(key);
+    state.ResumeTiming();
+  };
   for (auto _ : state) {
-    if (!enter) {
-      state.PauseTiming();
-      ed.Key(Qt::Key_Return);
-      state.ResumeTiming();
-      ed.Key(Qt::Key_Backspace);
+    if (enter) {
+      w.Key(Qt::Key_Return);
+      untimed(Qt::Key_Backspace);
     } else {
-      ed.Key(Qt::Key_Return);
-      state.PauseTiming();
-      ed.Key(Qt::Key_Backspace);
-      state.ResumeTiming();
+      untimed(Qt::Key_Return);
+      w.Key(Qt::Key_Backspace);
     }
   }
-  if (modSTR::LineCount() != static_cast<int32_t>(lines.size())) state.SkipWithError("lines lost");
+  if (w.LineCount() != static_cast<int>(lines.size())) state.SkipWithError("lines lost");
   state.SetLabel(enter ? "Enter" : "Backspace-join");
+}
+
+void BM_EnterBackspace_Editor(benchmark::State& state) {
+  EnterBackspace<EditorWindow>(state);
 }
 BENCHMARK(BM_EnterBackspace_Editor)
     ->ArgsProduct({{1000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_EnterBackspace_Qsci(benchmark::State& state) {
-  if (NoCorpus(state)) return;
-  const auto& lines = Doc(state.range(0));
-  const int y = static_cast<int>(state.range(0) / 2);
-  const bool enter = state.range(1) == 0;
-  QsciWindow q;
-  q.Load(cp1252::ToUnicode(JoinCrLf(lines)));
-  q.PutCursor(SplitColumn(lines, y), y);
-  for (auto _ : state) {
-    if (!enter) {
-      state.PauseTiming();
-      q.Key(Qt::Key_Return);
-      state.ResumeTiming();
-      q.Key(Qt::Key_Backspace);
-    } else {
-      q.Key(Qt::Key_Return);
-      state.PauseTiming();
-      q.Key(Qt::Key_Backspace);
-      state.ResumeTiming();
-    }
-  }
-  state.SetLabel(enter ? "Enter" : "Backspace-join");
+  EnterBackspace<QsciWindow>(state);
 }
 BENCHMARK(BM_EnterBackspace_Qsci)
     ->ArgsProduct({{1000, 1000000}, {0, 1}})
@@ -311,44 +320,36 @@ BENCHMARK(BM_EnterBackspace_Qsci)
 const std::vector<std::string>& KeyDoc(int64_t where) {
   return where == 1 ? Million() : FiveMegabytes();
 }
-QSize KeySize(int64_t where, QSize normal) {
-  return where == 2 ? QSize(3840, 2160) : normal;
-}
 const char* KeyLabel(int64_t where) {
   return where == 0 ? "top of 5 MB" : where == 1 ? "line 500000 of 1000000" : "3840x2160";
 }
 
-void BM_Keystroke_Editor(benchmark::State& state) {
+// A typed letter at the end of a line; the Backspace that takes it away again
+// is not timed.
+template <class Window>
+void Keystroke(benchmark::State& state) {
   if (NoCorpus(state)) return;
   const auto& lines = KeyDoc(state.range(0));
   const int y = state.range(0) == 1 ? 500000 : 3;
-  EditorWindow ed(KeySize(state.range(0), {817, 432}));
-  ed.Load(lines);
-  ed.PutCursor(static_cast<int>(lines[y].size()), y);
+  Window w(state.range(0) == 2);
+  w.Load(lines);
+  w.PutCursor(static_cast<int>(lines[y].size()), y);
   for (auto _ : state) {
-    ed.Key(Qt::Key_X);
+    w.Key(Qt::Key_X);
     state.PauseTiming();
-    ed.Key(Qt::Key_Backspace);
+    w.Key(Qt::Key_Backspace);
     state.ResumeTiming();
   }
   state.SetLabel(KeyLabel(state.range(0)));
 }
+
+void BM_Keystroke_Editor(benchmark::State& state) {
+  Keystroke<EditorWindow>(state);
+}
 BENCHMARK(BM_Keystroke_Editor)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_Keystroke_Qsci(benchmark::State& state) {
-  if (NoCorpus(state)) return;
-  const auto& lines = KeyDoc(state.range(0));
-  const int y = state.range(0) == 1 ? 500000 : 3;
-  QsciWindow q(KeySize(state.range(0), {801, 416}));
-  q.Load(cp1252::ToUnicode(JoinCrLf(lines)));
-  q.PutCursor(static_cast<int>(lines[y].size()), y);
-  for (auto _ : state) {
-    q.Key(Qt::Key_X);
-    state.PauseTiming();
-    q.Key(Qt::Key_Backspace);
-    state.ResumeTiming();
-  }
-  state.SetLabel(KeyLabel(state.range(0)));
+  Keystroke<QsciWindow>(state);
 }
 BENCHMARK(BM_Keystroke_Qsci)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
