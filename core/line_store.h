@@ -132,9 +132,7 @@ class LineStore {
   const LineRec& operator[](size_t i) const { return recs_[i < gap_ ? i : i + gapLen_]; }
   LineRec& at(size_t i);
   const LineRec& at(size_t i) const;
-  LineRec& front() { return (*this)[0]; }
   LineRec& back() { return (*this)[size() - 1]; }
-  const LineRec& front() const { return (*this)[0]; }
   const LineRec& back() const { return (*this)[size() - 1]; }
 
   size_t size() const { return recs_.size() - gapLen_; }
@@ -143,17 +141,13 @@ class LineStore {
   iterator end() { return {this, size()}; }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
-  const_iterator cbegin() const { return begin(); }
-  const_iterator cend() const { return end(); }
 
   void clear();
   void assign(size_t n, const LineRec& value);
   void resize(size_t n);
-  void reserve(size_t) {}  // the gap grows as it needs to
   void push_back(const LineRec& value) { insert(end(), value); }
   void push_back(LineRec&& value) { insert(end(), std::move(value)); }
   LineRec& emplace_back() { return *insert(end(), LineRec{}); }
-  void pop_back() { erase(end() - 1); }
   iterator insert(const_iterator pos, const LineRec& value) { return insert(pos, 1, value); }
   iterator insert(const_iterator pos, LineRec&& value);
   iterator insert(const_iterator pos, size_t n, const LineRec& value);
