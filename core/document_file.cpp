@@ -127,7 +127,7 @@ Decoded Decode(std::string_view bytes) {
   return d;
 }
 
-std::string Encode(const std::vector<LineRec>& lines, const Format& format) {
+std::string Encode(const LineStore& lines, const Format& format) {
   const std::string_view lineBreak = format.crlf ? "\r\n" : "\n";
   size_t size = format.bom ? kBom.size() : 0;
   for (const LineRec& line : lines) size += line.Text.size() + lineBreak.size();

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-struct LineRec;
+#include "core/line_store.h"
 
 namespace docfile {
 
@@ -32,7 +31,7 @@ struct Decoded {
 // own line break separates lines; any other CR or LF stays in its line, so
 // that a save gives back every byte.
 Decoded Decode(std::string_view bytes);
-std::string Encode(const std::vector<LineRec>& lines, const Format& format);
+std::string Encode(const LineStore& lines, const Format& format);
 
 // Windows-1252 text of UTF-8 (a file name for the caption); "?" for what it
 // cannot hold, and for bytes that are not UTF-8.

@@ -10,9 +10,8 @@ using modSTR::Lines;
 namespace {
 
 size_t RecBytes(const LineRec& r) {
-  size_t n = sizeof(LineRec) + r.Text.size();
-  for (const std::string& p : r.Parts) n += p.size();
-  return n;
+  // A run is held as a length and a colour against the text.
+  return sizeof(LineRec) + r.Text.size() + static_cast<size_t>(r.Runs.Count()) * 8;
 }
 
 bool SameLine(const LineRec& r, int32_t y) {
@@ -199,8 +198,7 @@ void UndoHistory::SwapFixup(Fixup& f) {
   if (f.Y < 0 || f.Y >= LineCount()) return;
   LineRec& l = Lines[f.Y];
   std::swap(l.Text, f.rec.Text);
-  std::swap(l.Parts, f.rec.Parts);
-  std::swap(l.PartColors, f.rec.PartColors);
+  std::swap(l.Runs, f.rec.Runs);
   std::swap(l.Parsed, f.rec.Parsed);
 }
 

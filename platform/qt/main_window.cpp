@@ -110,6 +110,9 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   Canvases()[handle_] = this;
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);  // the pointer shape follows every move
+  // Every pixel is the canvas image's: Qt need not paint the window beneath
+  // first, which at 4K costs as much as showing the image itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   // Qt composes dead keys only for widgets that take input-method text.
   setAttribute(Qt::WA_InputMethodEnabled);
 }
@@ -236,7 +239,11 @@ void QtHost::SetCaption(const std::string& text) {
 }
 
 void QtHost::MoveCanvas(int x, int y, int w, int h) {
+  // The canvas paints every pixel of itself, so Qt paints nothing behind it;
+  // what it gives up when it shrinks or moves the window must paint again.
+  const QRegion before(canvas_.geometry());
   canvas_.setGeometry(x, y, w, h);
+  window_.update(before - QRegion(canvas_.geometry()));
 }
 
 void QtHost::RefreshCanvas() {
@@ -271,15 +278,7 @@ void QtHost::FocusCanvas() {
 }
 
 std::string QtHost::ClipboardText() {
-  // Other programs separate lines with LF; the editor expects CR LF.
-  const std::string in = cp1252::FromUnicode(QGuiApplication::clipboard()->text());
-  std::string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(in[i]);
-  }
-  return out;
+  return cp1252::FromClipboard(QGuiApplication::clipboard()->text());
 }
 
 void QtHost::ClearClipboard() {
@@ -287,12 +286,11 @@ void QtHost::ClearClipboard() {
 }
 
 void QtHost::SetClipboardText(const std::string& text) {
-  // CR LF becomes LF, so that the lines paste as lines in other programs.
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
-  QGuiApplication::clipboard()->setText(cp1252::ToUnicode(out));
+  // Plain text as UTF-8 bytes: Qt hands other programs UTF-8 anyway, and
+  // this saves building the UTF-16 of it.
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 int16_t QtHost::GetKeyState(int vk) {

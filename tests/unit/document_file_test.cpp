@@ -10,8 +10,9 @@ using docfile::Encoding;
 namespace {
 
 // The lines of a text joined with CR LF, as the editor splits them.
-std::vector<LineRec> Split(const std::string& text) {
-  std::vector<LineRec> lines(1);
+LineStore Split(const std::string& text) {
+  LineStore lines;
+  lines.emplace_back();
   for (size_t i = 0; i < text.size(); ++i) {
     if (text.compare(i, 2, "\r\n") == 0) {
       lines.emplace_back();
@@ -95,7 +96,7 @@ TEST(DocumentFile, DecodesTextAndRemembersHowItWasWritten) {
 }
 
 TEST(DocumentFile, WritesEachLineInTheFormatsEncoding) {
-  const std::vector<LineRec> lines = Split("Print \"\x80\xE9\"\r\n\r\nEnd");
+  const LineStore lines = Split("Print \"\x80\xE9\"\r\n\r\nEnd");
   const docfile::Format fresh;  // a new file
   EXPECT_EQ(docfile::Encode(lines, fresh), "Print \"\xE2\x82\xAC\xC3\xA9\"\n\nEnd\n");
   const docfile::Format windows{Encoding::Cp1252, false, true, false};
@@ -112,7 +113,7 @@ TEST(DocumentFile, EveryCharacterOfTheSetSurvivesUtf8) {
   std::string all;
   for (int c = 0; c < 256; ++c)
     if (c != '\r' && c != '\n') all.push_back(static_cast<char>(c));
-  const std::vector<LineRec> lines = Split(all);
+  const LineStore lines = Split(all);
   const std::string bytes = docfile::Encode(lines, docfile::Format{});
   const docfile::Decoded d = docfile::Decode(bytes);
   EXPECT_EQ(d.format.encoding, Encoding::Utf8);
