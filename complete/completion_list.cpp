@@ -46,7 +46,7 @@ void frmMain::CompleteWord() {
   if (count == 1) {
     LineRec& line = Lines[CurY];
     // The caption shows what was typed when the completion happened inside a line.
-    if (CurX != static_cast<int32_t>(line.Text.size())) svc.host->SetCaption(w);
+    if (CurX != static_cast<int32_t>(line.Text.size())) SetCommandCaption(w);
     ReplaceWord(line.Text, CurX, X1, X2, modSettings::Keywords[list.ItemData(0)]);
     line.Parsed = 0;
   }
@@ -69,6 +69,7 @@ void frmMain::List1_KeyPress(int16_t& KeyAscii) {
     pc_KeyPress(KeyAscii);
     return;
   }
+  if (Recorded(StepKind::Other, [&] { List1_KeyPress(KeyAscii); })) return;
 
   platform::ListBox& list = *svc.list;
   const int at = list.ListIndex();
@@ -86,7 +87,7 @@ void frmMain::List1_KeyPress(int16_t& KeyAscii) {
   line.Parsed = 0;
   const bool atEnd = CurX == len;
   if (word) ReplaceWord(line.Text, CurX, X1, X2, t);
-  if (!atEnd) svc.host->SetCaption(t);
+  if (!atEnd) SetCommandCaption(t);
 
   list.SetVisible(false);
   svc.host->FocusCanvas();

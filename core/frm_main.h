@@ -2,15 +2,21 @@
 // The main window: the whole editor state and every editing method. Each
 // group of methods is defined in the folder named beside it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "core/document_file.h"
 #include "core/surface.h"
+#include "core/undo_history.h"
 #include "find/frm_find.h"
 #include "platform/platform.h"
 
 class frmMain {
  public:
   explicit frmMain(const platform::Services& services);
+  ~frmMain();
+  frmMain(const frmMain&) = delete;
+  frmMain& operator=(const frmMain&) = delete;
 
   // --- core/: start-up, state helpers, resize, shutdown ---
   void Form_Initialize();
@@ -21,6 +27,18 @@ class frmMain {
   void Form_Resize(int clientWidth, int clientHeight);
   void pc_Resize();
   void Form_Unload();
+
+  // --- core/: the file behind the document ---
+  // Reads the file and, once the changes are saved or discarded, shows it;
+  // false, with the document as it was, when it is not opened.
+  bool OpenFile(const std::string& path);
+  void NewFile(const std::string& path);  // an empty document for a file not made yet
+  void AskOpenFile();                     // Ctrl+O
+  bool SaveFile();                        // Ctrl+S; false when nothing was written
+  bool SaveFileAs();                      // Ctrl+Shift+S
+  // Unsaved changes (before closing, opening, a drop): saved or discarded as
+  // the user answers; false when cancelled or the save failed.
+  bool SaveChanges();
 
   // --- render/: painter, scrollbar, caret blink ---
   void DrawBOX();
@@ -41,6 +59,19 @@ class frmMain {
   void mnuSelectall_Click();
   void mnuDuplicate_Click();
   void RunMenuItem(platform::MenuItem item);  // the chosen item's Click
+
+  // --- edit/: undo, redo and the modified state ---
+  // Runs command as one recorded step (nothing when it changed no text); false
+  // without running it when a recorded command is already under way, so that
+  // an entry point wraps itself with `if (Recorded(kind, body)) return;`.
+  bool Recorded(StepKind kind, const std::function<void()>& command);
+  void Undo();
+  void Redo();
+  bool Modified() const;  // the text differs by user commands from the saved state
+  void MarkSaved();       // after a save
+  void ClearHistory();    // a new document: no steps, not modified
+  void UpdateCaption();   // "*" while modified, then "FileName - " with a file, then "Form1"
+  void SetCommandCaption(const std::string& text);  // kept until Modified() next flips
 
   // --- input/: mouse ---
   void pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
@@ -111,6 +142,18 @@ class frmMain {
   int32_t CaretPhase = 0;
   // Clock time of the last key the navigation keys accepted; they drop keys that come too soon.
   double LastKeyTime = 0;
+
+  // The document's file name for the caption (empty without a file) and its history.
+  std::string FileName;
+  UndoHistory History;
+  bool CaptionModified = false;  // the modified state the caption last followed
+  bool CaptionByCommand = false;
+
+  // The file behind the document: its path (empty without one), how it was
+  // written, and how many of its characters were read as "?".
+  std::string FilePath;
+  docfile::Format FileFormat;
+  int64_t FileReplaced = 0;
 
   // Mouse drag state.
   // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.

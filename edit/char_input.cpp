@@ -13,7 +13,8 @@ using modSTR::Lines;
 namespace {
 
 constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kCtrlBackspace = 127;
-constexpr int kVkControl = 17;
+constexpr int16_t kCtrlO = 15, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
+constexpr int kVkShift = 16, kVkControl = 17;
 
 bool SpacesOnly(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
@@ -22,6 +23,15 @@ bool SpacesOnly(std::string_view s) {
 // Codes that stand for a character of the 8-bit set.
 bool IsCharacter(int16_t code) {
   return code >= 32 && code <= 255;
+}
+
+// Typed characters and Backspaces without a selection join into runs.
+StepKind RunOf(frmMain& f, int16_t code) {
+  if (f.GetSelect() != 0) return StepKind::Other;
+  if (code == kBackspace) return StepKind::Backspace;
+  const bool completion = code == ' ' && f.svc.host->GetKeyState(kVkControl) < 0;
+  if (IsCharacter(code) && code != kCtrlBackspace && !completion) return StepKind::Typing;
+  return StepKind::Other;
 }
 
 // While the completion list is open, every edit refills it for the new word.
@@ -41,6 +51,7 @@ void TabToNextStop(frmMain& f) {
 void IndentBlock(frmMain& f) {
   const int32_t w = modSettings::TabSize;
   const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
+  f.History.Touch(lo, hi);
   for (int32_t y = lo; y <= hi; ++y) {
     Lines[y].Text.insert(0, static_cast<size_t>(w), ' ');
     Lines[y].Parsed = 0;
@@ -63,6 +74,7 @@ void IndentBlock(frmMain& f) {
 void OutdentBlock(frmMain& f) {
   const int32_t w = modSettings::TabSize;
   const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
+  f.History.Touch(lo, hi);
   // The start of a block goes to column 0; the finishing end (the lower one,
   // or the right-hand one within a line) follows its text left.
   int32_t* endX = &f.SelEndX;
@@ -190,6 +202,29 @@ bool DefaultPath(frmMain& f, int16_t code, std::string T) {
 
 void frmMain::pc_KeyPress(int16_t& CDD) {
   if (CDD == kEscape) return;
+  // Undo and redo come first, before anything could delete a selection.
+  if (CDD == kCtrlZ && svc.host->GetKeyState(kVkShift) >= 0) {
+    Undo();
+    return;
+  }
+  if (CDD == kCtrlZ || CDD == kCtrlY) {
+    Redo();
+    return;
+  }
+  // The file keys change no text of their own; opening replaces the history.
+  if (CDD == kCtrlO) {
+    AskOpenFile();
+    return;
+  }
+  if (CDD == kCtrlS) {
+    if (svc.host->GetKeyState(kVkShift) < 0) {
+      SaveFileAs();
+    } else {
+      SaveFile();
+    }
+    return;
+  }
+  if (Recorded(RunOf(*this, CDD), [&] { pc_KeyPress(CDD); })) return;
 
   scOYP = -1;
   const std::string T = Lines[CurY].Text;

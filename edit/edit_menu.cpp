@@ -21,6 +21,7 @@ void frmMain::mnuEdit_Click() {
 
 // Unlike Ctrl+X, the item leaves WantX as it was.
 void frmMain::mnuCut_Click() {
+  if (Recorded(StepKind::Other, [&] { mnuCut_Click(); })) return;
   scOYP = -1;
   if (edit::CopyToClipboard(*svc.host, GetText())) DeleteSelected();
   DrawBOX();
@@ -32,6 +33,7 @@ void frmMain::mnuCopy_Click() {
 
 // Unlike Ctrl+V, the selection ends stay where PastText leaves them.
 void frmMain::mnuPast_Click() {
+  if (Recorded(StepKind::Other, [&] { mnuPast_Click(); })) return;
   if (const std::string clip = svc.host->ClipboardText(); !clip.empty()) PastText(clip);
   scOYP = -1;
   DrawBOX();
@@ -39,6 +41,7 @@ void frmMain::mnuPast_Click() {
 
 // The cursor and WantX stay; only the selection covers the document.
 void frmMain::mnuSelectall_Click() {
+  if (Recorded(StepKind::Other, [&] { mnuSelectall_Click(); })) return;
   scOYP = -1;
   SelStartX = SelStartY = 0;
   SelEndY = modSTR::LineCount() - 1;

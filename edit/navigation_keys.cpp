@@ -262,6 +262,7 @@ void MoveSelectionEnd(frmMain& f, int32_t key, bool ctrl) {
 }  // namespace
 
 void frmMain::KeyPress(int32_t& CDD) {
+  if (Recorded(StepKind::Other, [&] { KeyPress(CDD); })) return;
   if (!svc.host->CanvasHasFocus()) return;
   const double now = svc.host->Clock();
   if (now - LastKeyTime < kMinKeyInterval) return;

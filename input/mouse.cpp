@@ -56,6 +56,7 @@ void FollowThumb(frmMain& f) {
 }  // namespace
 
 void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+  if (Recorded(StepKind::Other, [&] { pc_MouseDown(Button, Shift, X, Y); })) return;
   if (Button == 4) GrabY = RoundToInt32(Y);
 
   if (Button == 2) {
@@ -121,6 +122,7 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
 }
 
 void frmMain::pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
+  if (Recorded(StepKind::Other, [&] { pc_MouseMove(Button, Shift, X, Y); })) return;
   svc.host->SetPointer(X >= 42 && X < BoxWidth - 16 ? platform::Pointer::IBeam
                                                     : platform::Pointer::Arrow);
 
@@ -169,6 +171,7 @@ void frmMain::pc_MouseUp(int16_t, int16_t, float, float) {
 }
 
 void frmMain::pc_DblClick() {
+  if (Recorded(StepKind::Other, [&] { pc_DblClick(); })) return;
   int32_t X1 = 0, X2 = 0;
   GetCurrentWord(X1, X2);
   if (X1 > 0) {

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/line_store.h"
@@ -53,5 +54,8 @@ void LevelLine(int32_t Y) {
   // The space put before a leading operator joins the indentation; kept, it
   // would widen the indentation each time the line is tidied again.
   if (n > 0 && !u.empty() && u[0] == ' ') u.erase(0, 1);
-  modSTR::Lines[Y].Text = std::string(n, ' ') + u;
+  std::string tidied = std::string(n, ' ') + u;
+  if (tidied == text) return;
+  std::string before = std::exchange(modSTR::Lines[Y].Text, std::move(tidied));
+  if (OnTidied) OnTidied(Y, before);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Colouring a line into runs and tidying its operator spacing.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 // -1 when S is exactly one of the word separators: space , . ( ) @ # ;
@@ -9,3 +11,7 @@ int16_t IsTechSymb(std::string_view S);
 void FormateLine(int32_t Y);
 // Normalises the spacing around operators and separators of line Y.
 void LevelLine(int32_t Y);
+
+// Told of each line whose text the two functions above changed, with the text
+// it had before; the undo history keeps it with the step that caused it.
+extern std::function<void(int32_t Y, const std::string& before)> OnTidied;

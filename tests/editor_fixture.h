@@ -15,7 +15,8 @@ struct TestEditor {
   FakeListBox list{host};
   FakeMenu menu;
   FakeFindDialog find{host};
-  frmMain form{platform::Services{&host, &font, &list, &menu, &find}};
+  FakeFiles files;
+  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files}};
 
   TestEditor() {
     modSTR::Lines.clear();
@@ -50,6 +51,7 @@ struct TestEditor {
     form.UnSelect();
     form.TopLine = 0;
     form.scOYP = -1;
+    form.ClearHistory();
   }
 
   const std::string& Text(int y) const { return modSTR::Lines.at(y).Text; }

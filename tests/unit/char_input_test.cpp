@@ -396,8 +396,8 @@ TEST_F(EditTest, CtrlFOpensTheFindDialog) {
   ExpectSelection(4, 0, 7, 0);
 }
 
-// Ctrl+Z, Ctrl+Enter and the like have no meaning: they keep the text, the
-// selection and the view.
+// Ctrl+Enter and the like have no meaning, nor has Ctrl+Z with nothing to
+// undo: they keep the text, the selection and the view.
 TEST_F(EditTest, UnnamedControlCodesChangeNothing) {
   for (const int16_t code : {kCtrlZ, kCtrlEnter, int16_t(2), int16_t(31), int16_t(0), int16_t(-5),
                              int16_t(256), int16_t(1000)}) {

@@ -201,8 +201,9 @@ TEST_P(CompletionAccept, SpaceTakesTheSelectedItem) {
 INSTANTIATE_TEST_SUITE_P(
     Items, CompletionAccept,
     ::testing::Values(
-        AcceptCase{"pr", 2, 1, "Private", 7, "Form1"},
-        AcceptCase{"x = Pr", 6, 2, "x = Preserve", 12, "Form1"},
+        // At the end of a line only the modified mark comes into the caption.
+        AcceptCase{"pr", 2, 1, "Private", 7, "*Form1"},
+        AcceptCase{"x = Pr", 6, 2, "x = Preserve", 12, "*Form1"},
         AcceptCase{"pr x", 2, 0, "Print x", 5, "print"},
         AcceptCase{"pr(x)", 1, 0, "Print(x)", 5, "print"},
         // Without a word nothing is inserted; inside a line the caption still changes.
@@ -224,7 +225,7 @@ TEST_F(Completion, AcceptingClampsACursorBeyondTheLine) {
   Key(32);
   EXPECT_EQ(ed.Text(0), "x Double");
   EXPECT_EQ(ed.form.CurX, 8);
-  EXPECT_EQ(ed.host.caption, "Form1");
+  EXPECT_EQ(ed.host.caption, "*Form1");
   EXPECT_TRUE(ListClosed());
 }
 

@@ -1,0 +1,238 @@
+#include "core/undo_history.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+using modSTR::LineCount;
+using modSTR::Lines;
+
+namespace {
+
+size_t RecBytes(const LineRec& r) {
+  // A run is held as a length and a colour against the text.
+  return sizeof(LineRec) + r.Text.size() + static_cast<size_t>(r.Runs.Count()) * 8;
+}
+
+bool SameLine(const LineRec& r, int32_t y) {
+  return r.Text == Lines[y].Text && r.Mark == Lines[y].Mark;
+}
+
+}  // namespace
+
+void UndoHistory::Begin(const Caret& caret, StepKind kind) {
+  recording_ = true;
+  abandoned_ = false;
+  kind_ = kind;
+  begin_ = caret;
+  lines0_ = LineCount();
+  events_.clear();
+  copy_.clear();
+  if (lines0_ == 0) return;
+  // Every command reaches at most one line either side of the cursor line,
+  // except deletions and block edits, which say so through Touch.
+  const int32_t y = std::clamp(caret.CurY, 0, lines0_ - 1);
+  a_ = std::max(y - 1, 0);
+  for (int32_t i = a_; i <= std::min(y + 1, lines0_ - 1); ++i) copy_.push_back(Lines[i]);
+}
+
+void UndoHistory::Touch(int32_t lo, int32_t hi) {
+  if (!recording_ || abandoned_ || lines0_ == 0 || LineCount() != lines0_) return;
+  lo = std::clamp(lo, 0, lines0_ - 1);
+  hi = std::clamp(hi, 0, lines0_ - 1);
+  if (lo < a_) {
+    std::vector<LineRec> more;
+    for (int32_t i = lo; i < a_; ++i) more.push_back(Lines[i]);
+    copy_.insert(copy_.begin(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+    a_ = lo;
+  }
+  for (int32_t i = a_ + static_cast<int32_t>(copy_.size()); i <= hi; ++i) copy_.push_back(Lines[i]);
+}
+
+void UndoHistory::Tidied(int32_t Y, const std::string& before) {
+  if (recording_)
+    events_.push_back({Y, before, Lines[Y].Text});
+  else if (pos_ > 0)
+    Amend(steps_[pos_ - 1], Y, before);
+}
+
+// Line Y went from before to what it holds now through tidying alone.
+bool UndoHistory::TidiedOnly(const std::vector<Event>& events, int32_t Y,
+                             const std::string& before) {
+  const std::string* text = &before;
+  bool any = false;
+  for (const Event& e : events) {
+    if (e.Y != Y) continue;
+    if (e.before != *text) return false;
+    text = &e.after;
+    any = true;
+  }
+  return any && *text == Lines[Y].Text;
+}
+
+// Tidying belongs to the step before it; inside the step's range the store
+// already holds it.
+void UndoHistory::Amend(Step& s, int32_t Y, const std::string& before) {
+  if (Y >= s.y && Y < s.y + s.count) return;
+  Fixup f{Y, LineRec{}};
+  f.rec.Text = before;
+  s.fixups.push_back(std::move(f));
+  Recount(s);
+}
+
+void UndoHistory::End(const Caret& caret) {
+  recording_ = false;
+  std::vector<LineRec> copy = std::move(copy_);
+  std::vector<Event> events = std::move(events_);
+  copy_.clear();
+  events_.clear();
+  if (abandoned_) return;
+
+  // Trim the copied lines to those that changed.
+  const int32_t nB = static_cast<int32_t>(copy.size());
+  const int32_t nA = nB + LineCount() - lines0_;
+  int32_t p = 0, s = 0;
+  while (p < nB && p < nA && SameLine(copy[p], a_ + p)) ++p;
+  while (s < nB - p && s < nA - p && SameLine(copy[nB - 1 - s], a_ + nA - 1 - s)) ++s;
+  bool edited = nA != nB;
+  for (int32_t i = p; !edited && i < nB - s; ++i)
+    edited = copy[i].Text != Lines[a_ + i].Text && !TidiedOnly(events, a_ + i, copy[i].Text);
+
+  const bool moved = !(caret == begin_);
+  if (!edited) {
+    // Only tidying or the caret changed: no step, nothing to redo is lost.
+    if (pos_ > 0) {
+      Step& top = steps_[pos_ - 1];
+      for (const Event& e : events) Amend(top, e.Y, e.before);
+      if (moved) top.after = caret;
+    }
+    if (moved) runOpen_ = false;
+    return;
+  }
+
+  Step st;
+  st.kind = kind_;
+  st.y = a_ + p;
+  st.count = nA - p - s;
+  st.lines.assign(std::make_move_iterator(copy.begin() + p),
+                  std::make_move_iterator(copy.begin() + (nB - s)));
+  st.before = begin_;
+  st.after = caret;
+  for (const Event& e : events)
+    if (e.Y < a_ || e.Y >= a_ + nA) Amend(st, e.Y, e.before);
+
+  if (runOpen_ && kind_ != StepKind::Other && pos_ == steps_.size() && pos_ > 0) {
+    Step& top = steps_[pos_ - 1];
+    if (top.kind == kind_ && top.id != savedId_ && top.after == begin_ && top.fixups.empty() &&
+        st.fixups.empty() && Join(top, st)) {
+      top.after = caret;
+      Recount(top);
+      return;
+    }
+  }
+  Push(std::move(st));
+  runOpen_ = kind_ != StepKind::Other;
+}
+
+// Joins a step that directly follows top and overlaps or touches its range.
+bool UndoHistory::Join(Step& top, Step& next) {
+  const int32_t y1 = top.y, f1 = top.y + top.count;
+  const int32_t y2 = next.y, e2 = next.y + static_cast<int32_t>(next.lines.size());
+  if (y2 > f1 || e2 < y1) return false;
+  // Lines of next's range that top did not put there are still the originals.
+  std::vector<LineRec> lines;
+  auto from = [&](int32_t lo, int32_t hi) {
+    for (int32_t i = lo; i < hi; ++i) lines.push_back(std::move(next.lines[i - y2]));
+  };
+  from(y2, std::min(y1, e2));
+  std::move(top.lines.begin(), top.lines.end(), std::back_inserter(lines));
+  from(std::max(f1, y2), e2);
+  const int32_t u0 = std::min(y1, y2), u1 = std::max(f1, e2);
+  top.count = (u1 - u0) + next.count - static_cast<int32_t>(next.lines.size());
+  top.y = u0;
+  top.lines = std::move(lines);
+  return true;
+}
+
+void UndoHistory::Push(Step&& s) {
+  for (size_t i = pos_; i < steps_.size(); ++i) bytes_ -= steps_[i].bytes;
+  steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(pos_), steps_.end());
+  s.id = nextId_++;
+  steps_.push_back(std::move(s));
+  ++pos_;
+  Recount(steps_.back());
+  while (bytes_ > kByteLimit && steps_.size() > 1) {
+    baseId_ = steps_.front().id;
+    bytes_ -= steps_.front().bytes;
+    steps_.pop_front();
+    --pos_;
+  }
+}
+
+void UndoHistory::Recount(Step& s) {
+  bytes_ -= s.bytes;
+  s.bytes = 0;
+  for (const LineRec& r : s.lines) s.bytes += RecBytes(r);
+  for (const Fixup& f : s.fixups) s.bytes += RecBytes(f.rec);
+  bytes_ += s.bytes;
+}
+
+// The same move undoes and redoes: the range's lines and the held ones change places.
+void UndoHistory::SwapRange(Step& s) {
+  std::vector<LineRec> out;
+  out.reserve(static_cast<size_t>(s.count));
+  for (int32_t i = 0; i < s.count; ++i) out.push_back(std::move(Lines[s.y + i]));
+  const int32_t n = static_cast<int32_t>(s.lines.size());
+  if (n > s.count)
+    Lines.insert(Lines.begin() + (s.y + s.count), static_cast<size_t>(n - s.count), LineRec{});
+  else if (n < s.count)
+    Lines.erase(Lines.begin() + (s.y + n), Lines.begin() + (s.y + s.count));
+  for (int32_t i = 0; i < n; ++i) Lines[s.y + i] = std::move(s.lines[i]);
+  s.lines = std::move(out);
+  s.count = n;
+}
+
+// A line's mark is the user's and stays; its text and runs change places.
+void UndoHistory::SwapFixup(Fixup& f) {
+  if (f.Y < 0 || f.Y >= LineCount()) return;
+  LineRec& l = Lines[f.Y];
+  std::swap(l.Text, f.rec.Text);
+  std::swap(l.Runs, f.rec.Runs);
+  std::swap(l.Parsed, f.rec.Parsed);
+}
+
+bool UndoHistory::Undo(Caret& caret) {
+  runOpen_ = false;
+  if (recording_ || pos_ == 0) return false;
+  Step& s = steps_[--pos_];
+  for (auto f = s.fixups.rbegin(); f != s.fixups.rend(); ++f) SwapFixup(*f);
+  SwapRange(s);
+  Recount(s);
+  caret = s.before;
+  return true;
+}
+
+bool UndoHistory::Redo(Caret& caret) {
+  runOpen_ = false;
+  if (recording_ || pos_ == steps_.size()) return false;
+  Step& s = steps_[pos_++];
+  SwapRange(s);
+  for (Fixup& f : s.fixups) SwapFixup(f);
+  Recount(s);
+  caret = s.after;
+  return true;
+}
+
+void UndoHistory::Clear() {
+  abandoned_ = recording_;
+  steps_.clear();
+  pos_ = 0;
+  bytes_ = 0;
+  baseId_ = savedId_ = nextId_++;
+  runOpen_ = false;
+}
+
+void UndoHistory::MarkSaved() {
+  savedId_ = TopId();
+}

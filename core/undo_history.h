@@ -1,0 +1,101 @@
+#pragma once
+// What each command changed in the document, so that it can be undone and
+// redone, and where the document stands against its saved state.
+//
+// A step keeps only the lines a command replaced: before a command the lines
+// around the cursor are copied (a deletion or block edit adds the lines it
+// reaches); afterwards the copies are trimmed to the lines that differ. The
+// lines a step put in are not copied: they stay in the store and are swapped
+// out when the step is undone, so recording costs the same for any document.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/line_store.h"
+
+// The cursor and both ends of the selection at one moment.
+struct Caret {
+  int32_t CurX = 0, CurY = 0;
+  int32_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;
+  bool operator==(const Caret&) const = default;
+};
+
+// Consecutive steps of the same run kind join into one.
+enum class StepKind { Other, Typing, Backspace };
+
+class UndoHistory {
+ public:
+  // Recorded text beyond this drops the oldest steps; the newest always stays.
+  static constexpr size_t kByteLimit = size_t{64} << 20;
+
+  // Around one command. Begin copies the lines around the cursor line; End
+  // turns what changed into a step, or joins it to the run it continues.
+  void Begin(const Caret& caret, StepKind kind);
+  void End(const Caret& caret);
+  bool Recording() const { return recording_; }
+  // A command is about to change lines lo to hi (before any line moved).
+  void Touch(int32_t lo, int32_t hi);
+  // The editor's tidying changed line Y's text; before is the text it had.
+  void Tidied(int32_t Y, const std::string& before);
+
+  // Swap the last step out, or the next one back in; false when there is none.
+  bool Undo(Caret& caret);
+  bool Redo(Caret& caret);
+
+  void Clear();      // a new document: no steps, and this is the saved state
+  void MarkSaved();  // the current state is the saved one
+  bool Modified() const { return TopId() != savedId_; }
+
+  size_t Bytes() const { return bytes_; }
+  size_t UndoCount() const { return pos_; }
+  size_t RedoCount() const { return steps_.size() - pos_; }
+
+ private:
+  struct Fixup {
+    int32_t Y;
+    LineRec rec;  // the other text of the line, with its runs
+  };
+  struct Step {
+    uint64_t id = 0;
+    StepKind kind = StepKind::Other;
+    int32_t y = 0;               // first line of the range
+    int32_t count = 0;           // lines of the range now in the store
+    std::vector<LineRec> lines;  // the range's other lines: before while done, after while undone
+    std::vector<Fixup> fixups;   // tidying of lines outside the range, after the range changed
+    Caret before, after;
+    size_t bytes = 0;
+  };
+  struct Event {
+    int32_t Y;
+    std::string before, after;
+  };
+
+  uint64_t TopId() const { return pos_ > 0 ? steps_[pos_ - 1].id : baseId_; }
+  static bool TidiedOnly(const std::vector<Event>& events, int32_t Y, const std::string& before);
+  static bool Join(Step& top, Step& next);
+  void Amend(Step& s, int32_t Y, const std::string& before);
+  void Push(Step&& s);
+  void SwapRange(Step& s);
+  void SwapFixup(Fixup& f);
+  void Recount(Step& s);
+
+  std::deque<Step> steps_;  // [0, pos_) done, [pos_, end) undone
+  size_t pos_ = 0;
+  uint64_t nextId_ = 1;
+  uint64_t baseId_ = 0;  // the state below the oldest step
+  uint64_t savedId_ = 0;
+  size_t bytes_ = 0;
+  bool runOpen_ = false;
+
+  // The command being recorded.
+  bool recording_ = false;
+  bool abandoned_ = false;  // the document was replaced meanwhile
+  StepKind kind_ = StepKind::Other;
+  Caret begin_;
+  int32_t a_ = 0;       // first copied line
+  int32_t lines0_ = 0;  // line count at the start
+  std::vector<LineRec> copy_;
+  std::vector<Event> events_;
+};

@@ -1,0 +1,88 @@
+// Undo and redo of whole commands, and the modified state that follows them.
+#include <algorithm>
+
+#include "core/frm_main.h"
+#include "core/line_store.h"
+
+namespace {
+
+Caret CaretOf(const frmMain& f) {
+  return {f.CurX, f.CurY, f.SelStartX, f.SelStartY, f.SelEndX, f.SelEndY};
+}
+
+// The caption follows the modified state only when it flips, so that a
+// caption a command set itself stays until then.
+void FollowModified(frmMain& f) {
+  if (f.Modified() != f.CaptionModified && !f.CaptionByCommand) f.UpdateCaption();
+  f.CaptionModified = f.Modified();
+  f.CaptionByCommand = false;
+}
+
+// Puts back the caret of a step and shows it; the cursor line rule is
+// satisfied first, so the undo's own move tidies no line.
+void ShowStep(frmMain& f, const Caret& c) {
+  f.CurX = c.CurX;
+  f.CurY = c.CurY;
+  f.SelStartX = c.SelStartX;
+  f.SelStartY = c.SelStartY;
+  f.SelEndX = c.SelEndX;
+  f.SelEndY = c.SelEndY;
+  f.WantX = f.CurX;
+  f.scOCYP = f.CurY;
+  // The cursor row comes into view with the margin the arrow keys keep.
+  const int32_t room = f.LineHeight > 0 ? std::max(f.BoxHeight - 32, 0) / f.LineHeight : 0;
+  if (f.CurY < f.TopLine)
+    f.TopLine = f.CurY;
+  else if (f.CurY - f.TopLine > room)
+    f.TopLine = f.CurY - room;
+  f.CalcScrollPos();
+  f.scOYP = -1;
+  f.DrawBOX();
+  FollowModified(f);
+}
+
+}  // namespace
+
+bool frmMain::Recorded(StepKind kind, const std::function<void()>& command) {
+  if (History.Recording()) return false;
+  History.Begin(CaretOf(*this), kind);
+  command();
+  History.End(CaretOf(*this));
+  FollowModified(*this);
+  return true;
+}
+
+void frmMain::Undo() {
+  Caret c;
+  if (History.Undo(c)) ShowStep(*this, c);
+}
+
+void frmMain::Redo() {
+  Caret c;
+  if (History.Redo(c)) ShowStep(*this, c);
+}
+
+bool frmMain::Modified() const {
+  return History.Modified();
+}
+
+void frmMain::MarkSaved() {
+  History.MarkSaved();
+  FollowModified(*this);
+}
+
+void frmMain::ClearHistory() {
+  History.Clear();
+  FollowModified(*this);
+}
+
+void frmMain::UpdateCaption() {
+  CaptionModified = Modified();
+  svc.host->SetCaption((CaptionModified ? "*" : "") + (FileName.empty() ? "" : FileName + " - ") +
+                       "Form1");
+}
+
+void frmMain::SetCommandCaption(const std::string& text) {
+  svc.host->SetCaption(text);
+  CaptionByCommand = true;
+}
