@@ -293,6 +293,7 @@ Win32Window::Win32Window(HINSTANCE instance) {
   list_.Attach(form_.get());
   find_.Attach(form_.get());
   SetTimer(window_, kBlinkTimer, 500, nullptr);
+  DragAcceptFiles(window_, TRUE);
   form_->Form_Initialize();
 }
 
@@ -312,6 +313,18 @@ void Win32Window::Show(int how) {
   UpdateWindow(window_);
 }
 
+void Win32Window::OpenArgument(const std::wstring& path) {
+  // Saves and the caption need the full path, whatever folder the program started in.
+  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+  full.resize(
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  const std::string utf8 = wintext::ToUtf8(full);
+  if (GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES)
+    form_->OpenFile(utf8);
+  else
+    form_->NewFile(utf8);
+}
+
 int Win32Window::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -324,7 +337,8 @@ int Win32Window::Run() {
 }
 
 void Win32Window::Close() {
-  // Where unsaved changes will be asked about: a "keep the window" answer returns here.
+  // Unsaved changes first: Cancel, or a save that failed, keeps the window.
+  if (!form_->SaveChanges()) return;
   form_->Form_Unload();
   // A hook or a subclass still in place after unloading is a fault the exit code shows.
   exitCode_ = host_->Released() ? 0 : 3;
@@ -361,6 +375,15 @@ LRESULT Win32Window::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_DROPFILES: {
+      // A file dropped on the window opens as with Ctrl+O (the first, of several).
+      const auto drop = reinterpret_cast<HDROP>(wParam);
+      std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+      path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+      DragFinish(drop);
+      if (!path.empty()) form_->OpenFile(wintext::ToUtf8(path));
+      return 0;
+    }
     case WM_DESTROY:
       window_ = nullptr;
       return 0;

@@ -77,6 +77,9 @@ class Win32Window {
   Win32Window& operator=(const Win32Window&) = delete;
 
   void Show(int how);
+  // The file named on the command line: opened, or a new document bound to it
+  // when there is no such file yet.
+  void OpenArgument(const std::wstring& path);
   // The message loop, until the window has closed; the program's exit code.
   int Run();
   frmMain& Form() { return *form_; }

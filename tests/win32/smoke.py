@@ -7,8 +7,11 @@ glyphs themselves differ between font renderers, colours do not.
 
 Usage: smoke.py TIDYBAS.EXE   (DISPLAY, WINEPREFIX and PATH to wine64 set)
 """
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 EXE = sys.argv[1]
@@ -343,13 +346,57 @@ try:
     keys("ctrl+f")
     wait_for(lambda: window("Find"), "the find dialog again")
 
-    # Closing: the window goes, the find dialog with it, the program exits 0.
+    # Closing: the window goes, the find dialog with it, the program exits 0
+    # (the demo was edited, so first the question: No, do not save).
     click(300, 300)
     keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question about unsaved changes")
+    keys("n")
     wait_for(lambda: proc.poll() is not None, "the program to end")
     check(proc.returncode == 0, "closing the window unhooks and exits 0 (exit code %r)"
           % proc.returncode)
     check(window("Find") is None, "the find dialog closes with the main window")
+
+    # A file named on the command line: read, edited, saved with its CR LF
+    # line breaks, and the question before unsaved changes are closed.
+    folder = tempfile.mkdtemp(prefix="tidybas-smoke-")
+    path = os.path.join(folder, "prog.bas")
+    with open(path, "wb") as f:
+        f.write(b"print 1\r\nprint 2\r\n")
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + path.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window(r"prog\.bas - Form1"), 'the window "prog.bas - Form1"')
+    check(True, "a FILE on the command line opens, its name in the caption")
+    time.sleep(0.5)
+    click(300, 300)
+    lines = copy_all()
+    check(lines[:2] == ["Print 1", "Print 2"], "the file's text reads back: %r" % lines)
+    click(300, 300)
+    type_text(" ' ok")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark in the caption")
+    keys("ctrl+s")
+    wait_for(lambda: window(r"prog\.bas - Form1"), "the caption without the mark")
+    with open(path, "rb") as f:
+        saved = f.read()
+    check(saved == b"Print 1\r\nPrint 2 ' ok\r\n",
+          "Ctrl+S writes the edit with the file's line breaks: %r" % saved)
+    click(300, 300)
+    type_text("x")
+    keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question about unsaved changes")
+    keys("Escape")  # Cancel
+    wait_for(lambda: window("tidybas") is None, "the question to go")
+    time.sleep(0.5)
+    check(proc.poll() is None and window(r"\*prog\.bas - Form1") is not None,
+          "Cancel keeps the window and the changes")
+    keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question again")
+    keys("n")  # No: close without saving
+    wait_for(lambda: proc.poll() is not None, "the program to end")
+    with open(path, "rb") as f:
+        check(f.read() == saved and proc.returncode == 0,
+              "No closes without saving and exits 0 (exit code %r)" % proc.returncode)
+    shutil.rmtree(folder)
 finally:
     if proc.poll() is None:
         proc.kill()
