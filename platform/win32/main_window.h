@@ -88,6 +88,7 @@ class Win32Window {
   Win32Host& Host() { return *host_; }
   Win32ListBox& List() { return list_; }
   Win32FindDialog& Find() { return find_; }
+  Win32Files& Files() { return files_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 // from real input in the smoke test (tests/win32/smoke.py).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/win32/main_window.h"
 #include "settings/settings.h"
 #include "window_fixture.h"
+// DROPFILES, after <windows.h>.
+#include <shlobj.h>
 
 namespace {
 
@@ -251,6 +254,69 @@ TEST_F(Win32WindowTest, TheFindDialogIsAWindowOfItsOwnWithALiveText) {
   SendMessageW(find, WM_CLOSE, 0, 0);
   EXPECT_FALSE(window->Find().Loaded());
   EXPECT_FALSE(IsWindow(find));
+}
+
+// A folder of its own for the files one test makes.
+class Win32WindowFileTest : public Win32WindowTest {
+ protected:
+  void SetUp() override {
+    Win32WindowTest::SetUp();
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir = std::wstring(temp) + L"tidybas-window-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const std::wstring& f : made) DeleteFileW(f.c_str());
+    RemoveDirectoryW(dir.c_str());
+    Win32WindowTest::TearDown();
+  }
+  std::wstring Make(const std::wstring& name, const std::string& bytes) {
+    const std::wstring path = dir + L"\\" + name;
+    std::string error;
+    EXPECT_TRUE(window->Files().Write(wintext::ToUtf8(path), bytes, error)) << error;
+    made.push_back(path);
+    return path;
+  }
+
+  std::wstring dir;
+  std::vector<std::wstring> made;
+};
+
+TEST_F(Win32WindowFileTest, TheCommandLinesFileOpensOrBecomesANewOne) {
+  const std::wstring path = Make(L"prog \x20AC.bas", "a = 1\r\nb = 2\r\n");
+  // A relative name is taken in the current folder.
+  SetCurrentDirectoryW(dir.c_str());
+  window->OpenArgument(L"prog \x20AC.bas");
+  EXPECT_EQ(Text(0), "a = 1");
+  EXPECT_EQ(Text(1), "b = 2");
+  EXPECT_EQ(TextOf(window->Window()), L"prog \x20AC.bas - Form1");
+
+  window->OpenArgument(dir + L"\\new.bas");  // no such file yet: an empty document bound to it
+  EXPECT_EQ(modSTR::LineCount(), 1);
+  EXPECT_EQ(Text(0), "");
+  EXPECT_EQ(TextOf(window->Window()), L"new.bas - Form1");
+  made.push_back(dir + L"\\new.bas");
+  EXPECT_TRUE(Form().SaveFile());
+  EXPECT_NE(GetFileAttributesW((dir + L"\\new.bas").c_str()), INVALID_FILE_ATTRIBUTES);
+  SetCurrentDirectoryW(L"C:\\");
+}
+
+TEST_F(Win32WindowFileTest, AFileDroppedOnTheWindowOpens) {
+  const std::wstring path = Make(L"dropped.bas", "Print 3\n");
+  // What the shell hands over: a DROPFILES block with the wide names, ended by two NULs.
+  const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL drop = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), path.c_str(),
+              path.size() * sizeof(wchar_t));
+  GlobalUnlock(drop);
+  SendMessageW(window->Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  EXPECT_EQ(Text(0), "Print 3");
+  EXPECT_EQ(TextOf(window->Window()), L"dropped.bas - Form1");
+  EXPECT_TRUE(GetWindowLongPtrW(window->Window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 TEST_F(Win32WindowTest, TheClipboardHoldsWindows1252TextAsUnicode) {
