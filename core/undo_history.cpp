@@ -21,8 +21,9 @@ bool SameLine(const LineRec& r, int32_t y) {
 
 }  // namespace
 
-void UndoHistory::Begin(const Caret& caret, StepKind kind) {
+void UndoHistory::Begin(const Caret& caret, int32_t topLine, StepKind kind) {
   recording_ = true;
+  beginTop_ = topLine;
   abandoned_ = false;
   kind_ = kind;
   begin_ = caret;
@@ -120,6 +121,7 @@ void UndoHistory::End(const Caret& caret) {
                   std::make_move_iterator(copy.begin() + (nB - s)));
   st.before = begin_;
   st.after = caret;
+  st.topBefore = beginTop_;
   for (const Event& e : events)
     if (e.Y < a_ || e.Y >= a_ + nA) Amend(st, e.Y, e.before);
 
@@ -204,10 +206,11 @@ void UndoHistory::SwapFixup(Fixup& f) {
   std::swap(l.Parsed, f.rec.Parsed);
 }
 
-bool UndoHistory::Undo(Caret& caret) {
+bool UndoHistory::Undo(Caret& caret, int32_t& topLine) {
   runOpen_ = false;
   if (recording_ || pos_ == 0) return false;
   Step& s = steps_[--pos_];
+  s.topAfter = std::exchange(topLine, s.topBefore);
   for (auto f = s.fixups.rbegin(); f != s.fixups.rend(); ++f) SwapFixup(*f);
   SwapRange(s);
   Recount(s);
@@ -215,10 +218,11 @@ bool UndoHistory::Undo(Caret& caret) {
   return true;
 }
 
-bool UndoHistory::Redo(Caret& caret) {
+bool UndoHistory::Redo(Caret& caret, int32_t& topLine) {
   runOpen_ = false;
   if (recording_ || pos_ == steps_.size()) return false;
   Step& s = steps_[pos_++];
+  s.topBefore = std::exchange(topLine, s.topAfter);
   SwapRange(s);
   for (Fixup& f : s.fixups) SwapFixup(f);
   Recount(s);
