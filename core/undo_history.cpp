@@ -79,8 +79,10 @@ void UndoHistory::Amend(Step& s, int32_t Y, const std::string& before) {
   if (Y >= s.y && Y < s.y + s.count) return;
   Fixup f{Y, LineRec{}};
   f.rec.Text = before;
+  const size_t n = RecBytes(f.rec);
   s.fixups.push_back(std::move(f));
-  Recount(s);
+  s.bytes += n;
+  bytes_ += n;
 }
 
 void UndoHistory::End(const Caret& caret) {
@@ -130,7 +132,6 @@ void UndoHistory::End(const Caret& caret) {
     if (top.kind == kind_ && top.id != savedId_ && top.after == begin_ && top.fixups.empty() &&
         st.fixups.empty() && Join(top, st)) {
       top.after = caret;
-      Recount(top);
       return;
     }
   }
@@ -146,7 +147,11 @@ bool UndoHistory::Join(Step& top, Step& next) {
   // Lines of next's range that top did not put there are still the originals.
   std::vector<LineRec> lines;
   auto from = [&](int32_t lo, int32_t hi) {
-    for (int32_t i = lo; i < hi; ++i) lines.push_back(std::move(next.lines[i - y2]));
+    for (int32_t i = lo; i < hi; ++i) {
+      bytes_ += RecBytes(next.lines[i - y2]);
+      top.bytes += RecBytes(next.lines[i - y2]);
+      lines.push_back(std::move(next.lines[i - y2]));
+    }
   };
   from(y2, std::min(y1, e2));
   std::move(top.lines.begin(), top.lines.end(), std::back_inserter(lines));

@@ -3,7 +3,7 @@
 #include <random>
 #include <sstream>
 
-#include "edit_support.h"
+#include "undo_support.h"
 
 using modSTR::Lines;
 
@@ -12,9 +12,9 @@ namespace {
 using Doc = std::vector<std::string>;
 
 constexpr int16_t kCtrlA = 1, kCtrlD = 4, kBackspace = 8, kTab = 9, kEnter = 13, kCtrlV = 22,
-                  kCtrlX = 24, kCtrlY = 25, kCtrlZ = 26, kCtrlBackspace = 127;
+                  kCtrlX = 24, kCtrlBackspace = 127;
 constexpr int32_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
-constexpr int kShift = 16, kControl = 17, kLeftShift = 160;
+constexpr int kShift = 16;
 
 // The whole state a step gives back.
 struct State {
@@ -58,36 +58,8 @@ std::string Diff(const State& a, const State& b) {
   return os.str();
 }
 
-class UndoTest : public EditTest {
+class UndoTest : public UndoFixture {
  public:
-  using EditTest::ed;
-  using EditTest::f;
-  using EditTest::Load;
-  using EditTest::Select;
-  using EditTest::Type;
-
-  void Press(int32_t vk, bool shift = false) {
-    ed.host.now += 1;
-    if (shift) ed.host.keysDown.insert(kLeftShift);
-    f.KeyPress(vk);
-    ed.host.keysDown.erase(kLeftShift);
-  }
-  void Undo() { Type(kCtrlZ); }
-  void Redo() { Type(kCtrlY); }
-  void CtrlSpace() {
-    ed.host.keysDown.insert(kControl);
-    Type(' ');
-    ed.host.keysDown.erase(kControl);
-  }
-  void TypeText(const std::string& s) {
-    for (const char c : s) Type(static_cast<unsigned char>(c));
-  }
-  // A left click on column x of line y of the view.
-  void Click(int32_t x, int32_t y) {
-    f.pc_MouseDown(1, 0, 44 + x * FakeFont::kWidth + 1, y * FakeFont::kHeight + 1);
-    f.pc_MouseUp(1, 0, 0, 0);
-  }
-
   State Now() const {
     State s;
     for (size_t i = 0; i < Lines.size(); ++i) {
@@ -382,21 +354,21 @@ TEST_F(UndoTest, AMillionLinePasteIsOneStep) {
 // The oldest steps go once the recorded text passes the bound; the newest stays.
 TEST_F(UndoTest, TheHistoryKeepsWithinItsMemoryBound) {
   const int per = static_cast<int>(UndoHistory::kByteLimit / 3 / 1000) + 10;
-  Load(Doc(static_cast<size_t>(3 * per) + 1, std::string(1000, 'x')), 0, 0);
+  Load(Doc(static_cast<size_t>(3 * per) + 2, std::string(1000, 'x')), 0, 0);
   for (int k = 3; k >= 1; --k) {
     f.CurX = 0;
     f.CurY = (k - 1) * per + 1;
     Select(0, f.CurY, 0, k * per + 1);
     Press(kDelete);
   }
-  ASSERT_EQ(Lines.size(), 1u);
+  ASSERT_EQ(Lines.size(), 2u);
   EXPECT_LE(f.History.Bytes(), UndoHistory::kByteLimit);
   EXPECT_EQ(f.History.UndoCount(), 2u);
   Undo();
   Undo();
-  EXPECT_EQ(Lines.size(), static_cast<size_t>(2 * per) + 1);
+  EXPECT_EQ(Lines.size(), static_cast<size_t>(2 * per) + 2);
   Undo();
-  EXPECT_EQ(Lines.size(), static_cast<size_t>(2 * per) + 1) << "the oldest step is gone";
+  EXPECT_EQ(Lines.size(), static_cast<size_t>(2 * per) + 2) << "the oldest step is gone";
   EXPECT_TRUE(f.Modified());
 }
 
