@@ -403,14 +403,22 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
     f.scOYP = -1;
     f.DrawBOX();
 
+    // The state before the first step: tidying and moves before it are no step.
     State start = Now();
+    auto snap = [&] {
+      if (f.History.UndoCount() == 0) start = Now();
+    };
     for (int n = 0; n < 40; ++n) {
       const int32_t len = static_cast<int32_t>(Lines[f.CurY].Text.size());
-      switch (pick(16)) {
+      snap();
+      switch (pick(17)) {
         case 0:
         case 1:
         case 2:
-          TypeText(randomText(2));
+          for (const char c : randomText(2)) {  // every key is a command of its own
+            snap();
+            Type(static_cast<unsigned char>(c));
+          }
           break;
         case 3:
           Type(kEnter);
@@ -452,6 +460,10 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
         case 15:
           f.pc_MouseMove(1, 0, 44 + pick(200), pick(400));
           break;
+        case 16:  // marking or unmarking a line in the gutter is no step
+          f.pc_MouseDown(pick(2) ? 1 : 2, 0, 10, pick(400));
+          f.pc_MouseUp(1, 0, 0, 0);
+          break;
       }
       if (ed.list.visible) {
         int16_t space = 32;
@@ -462,7 +474,6 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
         f.TopLine = std::max(f.CurY - 3, 0);
         f.DrawBOX();
       }
-      if (f.History.UndoCount() == 0) start = Now();
     }
     const State last = Now();
     const size_t steps = f.History.UndoCount();
@@ -476,7 +487,7 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
       Undo();
     }
     State first = start, final = last;
-    first.marks = Now().marks;  // marks are not text: no step sets them
+    first.marks = Now().marks;  // marks set in the gutter are no step and stay
     ASSERT_TRUE(Now() == first) << Diff(Now(), first);
     for (size_t k = 0; k < steps; ++k) Redo();
     final.marks = Now().marks;
