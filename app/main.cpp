@@ -26,6 +26,8 @@ void ReadOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   ReadOptions(argc, argv);
   QApplication app(argc, argv);
+  // Desktops match the window to tidybas.desktop by this name (the Wayland app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("tidybas"));
   MainWindow window;
   window.show();
   return app.exec();

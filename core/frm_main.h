@@ -77,32 +77,57 @@ class frmMain {
   void mnuFind_Click();
 
   // Controls.
+  // The desktop's services, handed in by the layer that made the window.
   platform::Services svc;
-  Surface pc;    // the canvas
-  Surface curb;  // the pixels under the caret
-  Surface scbr;  // the scrollbar skin
-  frmFind Find;  // the find dialog's handlers
+  // The canvas: everything is painted here first; resized with the canvas window.
+  Surface pc;
+  // The pixels under the caret: saved by the painter, put back by the blink timer.
+  Surface curb;
+  // The scrollbar's skin image, loaded when the window is made and only read after that.
+  Surface scbr;
+  // The find dialog's handlers, which write SearchLine and scOYP.
+  frmFind Find;
 
   // Editor state.
+  // TopLine as the last full repaint drew it; -1, set by every change, forces the next one.
   int32_t scOYP = 0;
+  // The cursor line as the painter last saw it; when CurY differs, it tidies the line left.
   int32_t scOCYP = 0;
+  // Text highlighted wherever it occurs, empty for none; set at start-up and by the find dialog.
   std::string SearchLine;
+  // The start-up document with CR LF between lines; read once, by SplitText.
   std::string SourceText;
+  // Pixels per text line, measured from the canvas font at start-up.
   int32_t LineHeight = 0;
+  // Pixels per character of the fixed-pitch canvas font, measured at start-up.
   int32_t CharWidth = 0;
+  // The canvas's inner width, taken on every resize of the canvas.
   int32_t BoxWidth = 0;
+  // The canvas's inner height, taken on every resize of the canvas.
   int32_t BoxHeight = 0;
+  // The thumb's distance from the top of its track: follows TopLine, or the thumb drag.
   double ThumbPos = 0;
+  // The first line shown; moved by the wheel, the scrollbar, drags and the cursor keys.
   int32_t TopLine = 0;
+  // How far the thumb can travel, in pixels; laid out by the scrollbar painter.
   int32_t TrackLen = 0;
+  // Lines per pixel of thumb travel; 0 until the scrollbar painter has laid it out.
   double ScrollRatio = 0;
+  // The thumb's length in pixels; laid out by the scrollbar painter.
   int32_t ThumbLen = 0;
+  // The selection's anchor (column, line): set where a selection starts, moved by edits.
   int32_t SelStartX = 0, SelStartY = 0;
+  // The selection's moving end; Shift with the keys, Shift+click and drags move it.
   int32_t SelEndX = 0, SelEndY = 0;
+  // The cursor (column, line); set by every edit, cursor key and click.
   int32_t CurX = 0, CurY = 0;
+  // The column that Up, Down and the page keys aim for; set by sideways moves, edits, clicks.
   int32_t WantX = 0;
+  // Where the last full repaint drew the caret, in canvas pixels; the blink timer draws there.
   int32_t CaretPxX = 0, CaretPxY = 0;
+  // -1 no caret (a selection is shown), 1 drawn, 0 hidden; set by repaints and the blink timer.
   int32_t CaretPhase = 0;
+  // Clock time of the last key the navigation keys accepted; they drop keys that come too soon.
   double LastKeyTime = 0;
 
   // The document's file name for the caption (empty without a file) and its history.
@@ -112,7 +137,10 @@ class frmMain {
   bool CaptionByCommand = false;
 
   // Mouse drag state.
+  // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.
   int32_t GrabY = 0;
+  // 1 from a left press on the scrollbar thumb until the button goes up.
   int32_t ThumbHeld = 0;
+  // 1 from a left press on the scrollbar's corner button until the button goes up.
   int32_t CornerHeld = 0;
 };

@@ -100,9 +100,9 @@ void OutdentBlock(frmMain& f) {
     }
     Lines[y].Parsed = 0;
   }
-  // No end may be left beyond the end of its line.
-  f.SelStartX = std::min(f.SelStartX, static_cast<int32_t>(Lines[f.SelStartY].Text.size()));
-  f.SelEndX = std::min(f.SelEndX, static_cast<int32_t>(Lines[f.SelEndY].Text.size()));
+  // The finishing end stays within its line; the other end stays where it
+  // was, so a selection within one line is not lost.
+  *endX = std::min(*endX, static_cast<int32_t>(Lines[endY].Text.size()));
 }
 
 // T is the cursor line as it was before the key.

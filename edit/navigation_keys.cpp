@@ -1,6 +1,7 @@
-// The arrow keys and Delete, reaching the editor as virtual-key codes from
-// the keyboard hook.
+// The arrow keys, Delete, Home, End and the page keys, reaching the editor as
+// virtual-key codes from the keyboard hook.
 #include <algorithm>
+#include <string_view>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -11,8 +12,9 @@ using modSTR::Lines;
 
 namespace {
 
-constexpr int32_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
-constexpr int kVkLeftShift = 160, kVkRightShift = 161;
+constexpr int32_t kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
+                  kRight = 39, kDown = 40, kDelete = 46;
+constexpr int kVkControl = 17, kVkLeftShift = 160, kVkRightShift = 161;
 // Auto-repeat faster than this would outrun the full repaint of every key.
 constexpr double kMinKeyInterval = 0.03;
 
@@ -28,7 +30,120 @@ void ScrollUpTest(frmMain& f, int32_t L) {
   if ((L - f.TopLine) * f.LineHeight < 0) --f.TopLine;
 }
 
-void MoveCursor(frmMain& f, int32_t key) {
+// The rows the canvas shows whole; a page key moves by that many lines.
+int32_t PageLines(const frmMain& f) {
+  return std::max(f.BoxHeight / f.LineHeight, 1);
+}
+
+// A jump may land far from the view: bring the line into the rows shown whole.
+void ScrollIntoView(frmMain& f, int32_t L) {
+  const int32_t page = PageLines(f);
+  if (L < f.TopLine)
+    f.TopLine = L;
+  else if (L >= f.TopLine + page)
+    f.TopLine = L - page + 1;
+}
+
+bool IsSeparator(char c) {
+  return IsTechSymb(std::string_view(&c, 1)) != 0;
+}
+
+// Ctrl+Left: back over separators and line ends, then to the start of the
+// word found there.
+void WordStartBefore(int32_t& x, int32_t& y) {
+  x = std::min(x, Len(y));
+  for (;;) {
+    if (x == 0) {
+      if (y == 0) return;
+      --y;
+      x = Len(y);
+    } else if (IsSeparator(Lines[y].Text[x - 1])) {
+      --x;
+    } else {
+      break;
+    }
+  }
+  while (x > 0 && !IsSeparator(Lines[y].Text[x - 1])) --x;
+}
+
+// Ctrl+Right: over the rest of this word, then over separators and line ends
+// to the next word; the end of the document when there is none.
+void NextWordStart(int32_t& x, int32_t& y) {
+  x = std::min(x, Len(y));
+  while (x < Len(y) && !IsSeparator(Lines[y].Text[x])) ++x;
+  for (;;) {
+    if (x == Len(y)) {
+      if (y == LineCount() - 1) return;
+      ++y;
+      x = 0;
+    } else if (IsSeparator(Lines[y].Text[x])) {
+      ++x;
+    } else {
+      return;
+    }
+  }
+}
+
+// Home, End, the page keys and the Ctrl moves take the position (x, y), the
+// cursor or the selection's moving end, and bring it into view; false for
+// every other key.
+bool Jump(frmMain& f, int32_t key, bool ctrl, int32_t& x, int32_t& y) {
+  switch (key) {
+    case kHome:
+      if (ctrl) {
+        x = y = 0;
+      } else {
+        // The start of the text first; from there, column 0.
+        const std::string& text = Lines[y].Text;
+        const auto first = static_cast<int32_t>(std::min(text.find_first_not_of(' '), text.size()));
+        x = x == first ? 0 : first;
+      }
+      break;
+    case kEnd:
+      if (ctrl) y = LineCount() - 1;
+      x = Len(y);
+      break;
+    case kPageUp:
+    case kPageDown: {
+      // Like Up and Down, aiming for WantX; the view moves by as many lines,
+      // not beyond where the last line is the last one shown.
+      const int32_t page = PageLines(f);
+      const int32_t to = std::clamp(y + (key == kPageDown ? page : -page), 0, LineCount() - 1);
+      const int32_t moved = to - y;
+      if (moved > 0)
+        f.TopLine = std::max(f.TopLine, std::min(f.TopLine + moved, LineCount() - page));
+      else
+        f.TopLine = std::max(f.TopLine + moved, 0);
+      y = to;
+      x = std::min(f.WantX, Len(y));
+      break;
+    }
+    case kLeft:
+      if (!ctrl) return false;
+      WordStartBefore(x, y);
+      break;
+    case kRight:
+      if (!ctrl) return false;
+      NextWordStart(x, y);
+      break;
+    default:
+      return false;
+  }
+  if (key != kPageUp && key != kPageDown) f.WantX = x;
+  ScrollIntoView(f, y);
+  f.CalcScrollPos();
+  return true;
+}
+
+void MoveCursor(frmMain& f, int32_t key, bool ctrl) {
+  int32_t x = f.CurX, y = f.CurY;
+  if (Jump(f, key, ctrl, x, y)) {
+    if (y != f.CurY) FormateLine(f.CurY);  // the line being left
+    f.CurX = x;
+    f.CurY = y;
+    f.UnSelect();
+    return;
+  }
   switch (key) {
     case kRight:
       if (++f.CurX > Len(f.CurY)) {
@@ -98,7 +213,8 @@ void MoveCursor(frmMain& f, int32_t key) {
 
 // With Shift only the selection's moving end moves; the cursor and the
 // anchor stay.
-void MoveSelectionEnd(frmMain& f, int32_t key) {
+void MoveSelectionEnd(frmMain& f, int32_t key, bool ctrl) {
+  if (Jump(f, key, ctrl, f.SelEndX, f.SelEndY)) return;
   switch (key) {
     case kRight:
       if (++f.SelEndX > Len(f.SelEndY)) {
@@ -154,11 +270,12 @@ void frmMain::KeyPress(int32_t& CDD) {
   // Both keys are asked, so that neither keeps a stale "pressed since" bit.
   const int16_t left = svc.host->GetAsyncKeyState(kVkLeftShift);
   const int16_t right = svc.host->GetAsyncKeyState(kVkRightShift);
+  const bool ctrl = svc.host->GetKeyState(kVkControl) < 0;
 
   if (left != 0 || right != 0)
-    MoveSelectionEnd(*this, CDD);
+    MoveSelectionEnd(*this, CDD, ctrl);
   else
-    MoveCursor(*this, CDD);
+    MoveCursor(*this, CDD, ctrl);
   scOYP = -1;
   DrawBOX();
 }

@@ -59,12 +59,15 @@ void frmMain::DeleteSelected() {
   History.Touch(r.Y1, r.Y2);
   LineRec& first = Lines[r.Y1];
   // A range may start beyond its line's end (the line was tidied after the
-  // selection was made); the joint, where the cursor goes, is then the end.
+  // selection was made): only what is there is kept of that line.
+  first.Text =
+      Mid(first.Text, 0, static_cast<size_t>(std::max(r.X1, 0))) + Mid(Lines[r.Y2].Text, r.X2);
+  first.Parsed = 0;
+  // After the join the start is a column of the joined line, unless it lies
+  // beyond even that line's end.
   const int32_t x1 = std::clamp(r.X1, 0, static_cast<int32_t>(first.Text.size()));
   CurX = x1;
   CurY = r.Y1;
-  first.Text = first.Text.substr(0, static_cast<size_t>(x1)) + Mid(Lines[r.Y2].Text, r.X2);
-  first.Parsed = 0;
   if (r.Y2 > r.Y1) {
     // Whole records move up, so the later lines keep their marks.
     Lines.erase(Lines.begin() + r.Y1 + 1, Lines.begin() + r.Y2 + 1);

@@ -1,4 +1,5 @@
 # Installs the Debian packages named in $@ that are missing; nothing when all are there.
+# Without root and without sudo it prints the command to run as root and fails.
 ensure_packages() {
   local missing=()
   for p in "$@"; do
@@ -6,11 +7,24 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}. Install them as root with:" >&2
+      echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      return 1
+    fi
+    sudo="sudo"
+  fi
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2 fontconfig)
+# What the program needs to build and run: the SVG plugins draw its window
+# icon and qt6-wayland lets it run natively on Wayland sessions.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2 fontconfig
+  libqt6svg6 qt6-wayland)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev)
+# scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies.
+PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
+CHECK_PACKAGES=(desktop-file-utils appstream lintian)

@@ -51,6 +51,9 @@ void LevelLine(int32_t Y) {
   size_t keep = u.size();
   while (keep > 1 && u[keep - 1] == ' ') --keep;
   u.resize(keep);
+  // The space put before a leading operator joins the indentation; kept, it
+  // would widen the indentation each time the line is tidied again.
+  if (n > 0 && !u.empty() && u[0] == ' ') u.erase(0, 1);
   std::string tidied = std::string(n, ' ') + u;
   if (tidied == text) return;
   std::string before = std::exchange(modSTR::Lines[Y].Text, std::move(tidied));

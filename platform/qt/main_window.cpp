@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -215,8 +216,8 @@ void CanvasWidget::wheelEvent(QWheelEvent* e) {
 
 // --- the services ---
 
-QtHost::QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer)
-    : window_(window), canvas_(canvas), timer_(timer) {
+QtHost::QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPopupMenu& menu)
+    : window_(window), canvas_(canvas), timer_(timer), menu_(menu) {
   clock_.start();
 }
 
@@ -248,7 +249,11 @@ void QtHost::SetTimerInterval(int ms) {
 }
 
 bool QtHost::CanvasHasFocus() {
-  return QApplication::focusWidget() == &canvas_;
+  // The context menu takes Qt's focus once a key moves through its items;
+  // the widget it opened from keeps the focus while it runs, so every key
+  // pressed in the menu reaches the navigation keys alike.
+  const QWidget* focus = menu_.Running() ? menu_.OpenedFrom() : QApplication::focusWidget();
+  return focus == &canvas_;
 }
 
 void QtHost::FocusCanvas() {
@@ -399,8 +404,10 @@ MainWindow::MainWindow()
     : canvas_(new CanvasWidget(this)),
       list_(new QtListBox(canvas_)),
       menu_(this),
-      host_(*this, *canvas_, timer_) {
+      host_(*this, *canvas_, timer_, menu_) {
   setWindowTitle(QStringLiteral("Form1"));
+  // Application-wide, so the find dialog carries the program's icon as well.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/tidybas.svg")));
   resize(817, 432);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(224, 224, 224));

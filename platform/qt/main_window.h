@@ -60,7 +60,7 @@ class CanvasWidget : public QWidget {
 // canvas window procedure.
 class QtHost : public QObject, public platform::Host {
  public:
-  QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer);
+  QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPopupMenu& menu);
 
   void SetCaption(const std::string& text) override;
   void MoveCanvas(int x, int y, int w, int h) override;
@@ -97,6 +97,7 @@ class QtHost : public QObject, public platform::Host {
   QWidget& window_;
   CanvasWidget& canvas_;
   QTimer& timer_;
+  const QtPopupMenu& menu_;
   QElapsedTimer clock_;
   platform::HookProc hook_ = nullptr;
   std::array<bool, 256> down_{};     // by virtual-key code

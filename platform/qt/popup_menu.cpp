@@ -1,5 +1,6 @@
 #include "platform/qt/popup_menu.h"
 
+#include <QApplication>
 #include <QCursor>
 
 using platform::MenuItem;
@@ -40,7 +41,11 @@ void QtPopupMenu::SetEnabled(MenuItem item, bool enabled) {
 
 MenuItem QtPopupMenu::Popup() {
   if (!menu_) return MenuItem::None;
+  openedFrom_ = QApplication::focusWidget();
+  running_ = true;
   const QAction* chosen = menu_->exec(QCursor::pos());
+  running_ = false;
+  openedFrom_ = nullptr;
   for (const auto& [item, action] : actions_)
     if (action == chosen) return item;
   return MenuItem::None;

@@ -141,6 +141,62 @@ TEST_F(EditingTest, NavigationKeysMoveTheCursorAndShiftSelects) {
   EXPECT_EQ(Text(0), "abfgh");
 }
 
+TEST_F(EditingTest, HomeEndPageAndWordKeysMoveTheCursorAndTheView) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) lines.push_back("    word" + std::to_string(i) + " = x");
+  Load(lines);
+  PutCursor(6, 0);
+  const int page = Form().BoxHeight / Form().LineHeight;
+  ASSERT_LT(page, 40);
+  auto expectAt = [&](int x, int y, int top) {
+    EXPECT_EQ(Form().CurX, x);
+    EXPECT_EQ(Form().CurY, y);
+    EXPECT_EQ(Form().TopLine, top);
+  };
+  auto ctrlTap = [&](Qt::Key key) {
+    Key(true, Qt::Key_Control);
+    Tap(key, Qt::ControlModifier);
+    Key(false, Qt::Key_Control, Qt::ControlModifier);
+  };
+
+  Tap(Qt::Key_Home);
+  expectAt(4, 0, 0);
+  Tap(Qt::Key_Home);
+  expectAt(0, 0, 0);
+  Tap(Qt::Key_End);
+  expectAt(13, 0, 0);
+  Tap(Qt::Key_PageDown);
+  expectAt(13, page, page);
+  ctrlTap(Qt::Key_End);
+  expectAt(14, 59, 60 - page);
+  ctrlTap(Qt::Key_Left);
+  expectAt(13, 59, 60 - page);  // x
+  ctrlTap(Qt::Key_Left);
+  expectAt(11, 59, 60 - page);  // =
+  ctrlTap(Qt::Key_Left);
+  expectAt(4, 59, 60 - page);  // word59
+  ctrlTap(Qt::Key_Left);
+  expectAt(13, 58, 60 - page);  // across the line end
+  ctrlTap(Qt::Key_Right);
+  expectAt(4, 59, 60 - page);
+  EXPECT_EQ(Form().pc.Pixel(Form().CaretPxX, Form().CaretPxY), modSettings::clrText);
+
+  Key(true, Qt::Key_Shift);
+  Tap(Qt::Key_Home, Qt::ShiftModifier);
+  Key(false, Qt::Key_Shift, Qt::ShiftModifier);
+  expectAt(4, 59, 60 - page);  // the cursor stays; the moving end goes home
+  EXPECT_EQ(Form().SelEndX, 0);
+  EXPECT_EQ(Form().SelEndY, 59);
+  EXPECT_EQ(Form().CaretPhase, -1);
+
+  ctrlTap(Qt::Key_Home);
+  expectAt(0, 0, 0);
+  EXPECT_EQ(Form().GetSelect(), 0);
+  Tap(Qt::Key_PageUp);
+  expectAt(0, 0, 0);
+  EXPECT_EQ(Text(59), "    word59 = x");
+}
+
 TEST_F(EditingTest, CopyPutsTheSelectionOnTheClipboardAndPasteTakesItBack) {
   Load({"first line", "second", "third"});
   PutCursor(6, 0);

@@ -182,6 +182,29 @@ TEST_F(PopupsTest, RightClickOpensTheMenuWithTheFittingItemsEnabled) {
   EXPECT_EQ(Form().GetSelect(), -1);
 }
 
+// The menu takes Qt's focus once a key moves through its items; the canvas
+// keeps the editor's focus while the menu is open, so every key still moves
+// the cursor, and the keys go on to the menu as well.
+TEST_F(PopupsTest, EveryKeyInTheOpenMenuReachesTheEditor) {
+  Load({"l0", "l1", "l2", "l3", "l4", "l5"});
+  QGuiApplication::clipboard()->clear();  // Cut, Copy and Past disabled
+  QAction* chosen = nullptr;
+  RightClick(Cell(0, 0), [&](QMenu* m) {
+    for (int i = 0; i < 3; ++i) Tap(Qt::Key_Down);
+    Tap(Qt::Key_Right);
+    chosen = m->activeAction();
+    Tap(Qt::Key_Escape);
+  });
+  EXPECT_EQ(Form().CurY, 3);
+  EXPECT_EQ(Form().CurX, 1);
+  ASSERT_NE(chosen, nullptr);
+  // The keys moved through the menu too: Select All, Duplicate, Find.
+  EXPECT_TRUE(chosen->text().startsWith("Find"));
+  EXPECT_EQ(QApplication::focusWidget(), &Canvas());
+  Tap(Qt::Key_Down);  // and after it has closed
+  EXPECT_EQ(Form().CurY, 4);
+}
+
 TEST_F(PopupsTest, FindFromTheMenuTakesTheWordUnderTheClick) {
   Load({"Dim abc As String", "x = abc"});
   RightClick(Cell(5, 0), [&](QMenu* m) {

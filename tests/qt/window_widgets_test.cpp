@@ -1,6 +1,7 @@
 // The colleague widgets inside the real window: the context menu, the
 // completion list and the find dialog, reached by mouse and keys.
 #include <QClipboard>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -73,6 +74,21 @@ TEST_F(WindowWidgetsTest, FindDialogHighlightsWhileTheCanvasIgnoresItsKeys) {
   QTest::qWait(40);
   QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
   EXPECT_EQ(Form().CurY, 0);
+}
+
+TEST_F(WindowWidgetsTest, EveryWindowShowsTheProgramsIcon) {
+  // The compiled-in SVG at the sizes a desktop asks for; it cannot be drawn
+  // without the resource or the SVG plugins.
+  const QIcon icon = window->windowIcon();
+  for (int size : {16, 48, 64, 256}) EXPECT_EQ(icon.pixmap(size).size(), QSize(size, size));
+  const QImage img = icon.pixmap(64).toImage();
+  EXPECT_EQ(qAlpha(img.pixel(1, 1)), 0);                 // outside the rounded frame
+  EXPECT_EQ(img.pixel(5, 32), qRgb(0x3c, 0x4a, 0x5c));   // the frame
+  EXPECT_EQ(img.pixel(50, 40), qRgb(0xfb, 0xfb, 0xf7));  // the page
+  EXPECT_EQ(img.pixel(26, 14), qRgb(0x1f, 0x5f, 0xbf));  // a keyword
+  QTest::keyClick(&Canvas(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(window->Find().Window(), nullptr);
+  EXPECT_EQ(window->Find().Window()->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 }  // namespace

@@ -151,18 +151,25 @@ TEST_F(EditTest, EnterAndBackspaceOverASelection) {
 
 // The anchor stands beyond the end of its line when the line was tidied
 // after the selection was made; typing or Enter must not reach past the text.
+// The start (column 4) lies beyond even the joined line "acd": its end.
 TEST_F(EditTest, ASelectionStartingBeyondItsLineIsReplacedAtTheLineEnd) {
   Load({"a", "bcd"}, 0, 1);
   Select(4, 0, 1, 1);
   Type('x');
-  EXPECT_EQ(Texts(), (Doc{"axcd"}));
-  ExpectCursor(2, 0);
+  EXPECT_EQ(Texts(), (Doc{"acdx"}));
+  ExpectCursor(4, 0);
 
   Load({"a", "bcd"}, 0, 1);
   Select(4, 0, 1, 1);
   Type(kEnter);
-  EXPECT_EQ(Texts(), (Doc{"a", "cd"}));
+  EXPECT_EQ(Texts(), (Doc{"acd", ""}));
   ExpectCursor(0, 1);
+
+  Load({"a", "bcdefgh"}, 0, 1);  // here column 4 is inside the joined line
+  Select(4, 0, 1, 1);
+  Type('x');
+  EXPECT_EQ(Texts(), (Doc{"acdexfgh"}));
+  ExpectCursor(5, 0);
 }
 
 TEST_F(EditTest, CtrlSpaceCompletesWithoutTypingASpace) {
@@ -258,16 +265,36 @@ TEST_F(EditTest, OutdentKeepsBothEndsWithinTheirLines) {
   ExpectSelection(0, 2, 0, 1);
 
   Load({"        abcd"}, 0, 0);
-  Select(11, 0, 12, 0);  // one line: the right-hand end follows, the other is kept in the line
+  Select(11, 0, 12, 0);  // one line: the right-hand end follows, the other stays
   Type(kCtrlBackspace);
   EXPECT_EQ(Texts(), (Doc{"    abcd"}));
-  ExpectSelection(8, 0, 8, 0);
+  ExpectSelection(11, 0, 8, 0);
 
   Load({"ab", "  cd"}, 0, 0);
   Select(1, 0, 3, 1);  // no line has a step: only the start goes to column 0
   Type(kCtrlBackspace);
   EXPECT_EQ(Texts(), (Doc{"ab", "  cd"}));
   ExpectSelection(0, 0, 3, 1);
+}
+
+// Only the right-hand end of a one-line selection follows its text left; the
+// other end stays, so the selection survives and Delete removes it instead
+// of joining the next line.
+TEST_F(EditTest, OutdentWithinOneLineKeepsTheLeftHandEnd) {
+  Load({"    abc", "def"}, 7, 0);
+  Select(7, 0, 5, 0);  // made backwards: the anchor is the right-hand end
+  Type(kCtrlBackspace);
+  EXPECT_EQ(Texts(), (Doc{"abc", "def"}));
+  ExpectCursor(3, 0);
+  ExpectSelection(3, 0, 5, 0);
+  ASSERT_EQ(f.GetSelect(), -1);
+
+  ed.host.now += 1;  // well after any key the throttle remembers
+  int32_t del = 46;
+  f.KeyPress(del);
+  EXPECT_EQ(Texts(), (Doc{"abc", "def"}));
+  ExpectCursor(3, 0);
+  ExpectCollapsed();
 }
 
 TEST_F(EditTest, CtrlBackspaceWithoutSelectionOnlyRepaints) {

@@ -7,8 +7,9 @@ using Doc = std::vector<std::string>;
 
 namespace {
 
-constexpr int32_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
-constexpr int kLeftShift = 160, kRightShift = 161;
+constexpr int32_t kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
+                  kRight = 39, kDown = 40, kDelete = 46;
+constexpr int kControl = 17, kLeftShift = 160, kRightShift = 161;
 
 class NavigationTest : public EditTest {
  protected:
@@ -20,6 +21,12 @@ class NavigationTest : public EditTest {
     ed.host.keysDown.erase(shiftKey);
   }
   void ShiftPress(int32_t vk) { Press(vk, kLeftShift); }
+  // One key with these keys held as well.
+  void PressHeld(int32_t vk, std::initializer_list<int> held) {
+    for (const int k : held) ed.host.keysDown.insert(k);
+    Press(vk);
+    for (const int k : held) ed.host.keysDown.erase(k);
+  }
 
   // A document of n lines "line0", "line1", ...
   void LoadNumbered(int n, int32_t x, int32_t y) {
@@ -266,7 +273,7 @@ TEST_F(NavigationTest, ShiftAloneAnchorsAtTheCursorAndShiftDeleteDeletesNothing)
 }
 
 TEST_F(NavigationTest, OtherKeysOnlyRepaint) {
-  for (const int32_t vk : {33, 34, 35, 36, 65, 13}) {
+  for (const int32_t vk : {45, 112, 65, 13}) {
     SCOPED_TRACE(vk);
     Load({"abc", "def"}, 1, 1);
     const int refreshes = ed.host.refreshes;
@@ -331,6 +338,205 @@ TEST_F(NavigationTest, EmptyAndLongLinesAreSafe) {
   EXPECT_EQ(Texts(), (Doc{longLine}));
   Press(kDelete);
   EXPECT_EQ(Texts(), (Doc{longLine}));
+}
+
+// --- Home, End, the page keys and the Ctrl moves ---
+
+struct JumpCase {
+  const char* name;
+  int32_t vk;
+  bool ctrl;
+  int32_t x, y;  // the position before
+  int32_t toX, toY;
+};
+
+void PrintTo(const JumpCase& j, std::ostream* os) {
+  *os << j.name;
+}
+
+// No keywords, so that no repaint recases them. Word bounds are the separators: "=" and "1" are
+// words, "(" and "," are not.
+const Doc kJumpDoc = {"    ix a = b thax", "", "  x(1), y", "enx"};
+
+const JumpCase kJumps[] = {
+    {"HomeGoesToTheFirstNonSpace", kHome, false, 10, 0, 4, 0},
+    {"HomeThereGoesToColumnZero", kHome, false, 4, 0, 0, 0},
+    {"HomeAtColumnZeroGoesToTheText", kHome, false, 0, 0, 4, 0},
+    {"HomeOnAnEmptyLine", kHome, false, 0, 1, 0, 1},
+    {"HomeFromBeyondTheLineEnd", kHome, false, 30, 2, 2, 2},
+    {"EndGoesToTheLineEnd", kEnd, false, 2, 0, 17, 0},
+    {"EndOnAnEmptyLine", kEnd, false, 0, 1, 0, 1},
+    {"CtrlHomeGoesToTheDocumentStart", kHome, true, 5, 2, 0, 0},
+    {"CtrlEndGoesToTheDocumentEnd", kEnd, true, 5, 0, 3, 3},
+    {"CtrlLeftFromAWordsEndToItsStart", kLeft, true, 6, 0, 4, 0},
+    {"CtrlLeftFromInsideAWordToItsStart", kLeft, true, 15, 0, 13, 0},
+    {"CtrlLeftFromAWordsStartToThePreviousWord", kLeft, true, 7, 0, 4, 0},
+    {"CtrlLeftTakesAnOperatorAsAWord", kLeft, true, 11, 0, 9, 0},
+    {"CtrlLeftOverSeparators", kLeft, true, 8, 2, 4, 2},
+    {"CtrlLeftAcrossLineEndsAndAnEmptyLine", kLeft, true, 2, 2, 13, 0},
+    {"CtrlLeftBeforeTheFirstWordGoesToTheStart", kLeft, true, 4, 0, 0, 0},
+    {"CtrlLeftAtTheDocumentStartStays", kLeft, true, 0, 0, 0, 0},
+    {"CtrlLeftFromBeyondTheLineEnd", kLeft, true, 30, 3, 0, 3},
+    {"CtrlRightToTheFirstWord", kRight, true, 0, 0, 4, 0},
+    {"CtrlRightFromInsideAWordToTheNext", kRight, true, 5, 0, 7, 0},
+    {"CtrlRightOverSeparators", kRight, true, 2, 2, 4, 2},
+    {"CtrlRightAcrossLineEndsAndAnEmptyLine", kRight, true, 13, 0, 2, 2},
+    {"CtrlRightFromTheLastWordOfALine", kRight, true, 8, 2, 0, 3},
+    {"CtrlRightAfterTheLastWordGoesToTheEnd", kRight, true, 1, 3, 3, 3},
+    {"CtrlRightFromBeyondTheLineEnd", kRight, true, 30, 2, 0, 3},
+};
+
+class JumpTest : public NavigationTest, public ::testing::WithParamInterface<JumpCase> {
+ protected:
+  void PressJump(const JumpCase& j, std::initializer_list<int> held) {
+    std::vector<int> keys(held);
+    if (j.ctrl) keys.push_back(kControl);
+    for (const int k : keys) ed.host.keysDown.insert(k);
+    Press(j.vk);
+    for (const int k : keys) ed.host.keysDown.erase(k);
+  }
+};
+
+TEST_P(JumpTest, MovesTheCursorAndCollapsesTheSelection) {
+  const JumpCase& j = GetParam();
+  Load(kJumpDoc, j.x, j.y);
+  Select(j.x, j.y, 0, 3);  // a plain key drops any selection
+  const int refreshes = ed.host.refreshes;
+  PressJump(j, {});
+  ExpectCursor(j.toX, j.toY);
+  ExpectCollapsed();
+  EXPECT_EQ(f.WantX, j.toX);
+  EXPECT_EQ(Texts(), kJumpDoc);
+  EXPECT_EQ(ed.host.refreshes, refreshes + 1);
+  EXPECT_EQ(f.scOYP, f.TopLine);
+}
+
+// With Shift the moving end goes from where it is; the cursor and the
+// anchor stay.
+TEST_P(JumpTest, WithShiftMovesOnlyTheSelectionEnd) {
+  const JumpCase& j = GetParam();
+  Load(kJumpDoc, 1, 3);
+  Select(1, 3, j.x, j.y);
+  PressJump(j, {kLeftShift});
+  ExpectCursor(1, 3);
+  ExpectSelection(1, 3, j.toX, j.toY);
+  EXPECT_EQ(f.WantX, j.toX);
+  EXPECT_EQ(Texts(), kJumpDoc);
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationKeys, JumpTest, ::testing::ValuesIn(kJumps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, PageKeysMoveByAPageKeepingWantXAndScrollWithTheCursor) {
+  ASSERT_EQ(f.BoxHeight / f.LineHeight, 26);
+  LoadNumbered(60, 4, 0);
+  Lines[26].Text = "ab";
+  struct Step {
+    int32_t vk;
+    int32_t curX, curY, top;
+  };
+  const Step steps[] = {
+      {kPageDown, 2, 26, 26},  // a short line: the column aims for WantX
+      {kPageDown, 4, 52, 34},  // the view stops where the last line is the last shown
+      {kPageDown, 4, 59, 34},  // the cursor stops at the last line
+      {kPageUp, 4, 33, 8},    {kPageUp, 4, 7, 0}, {kPageUp, 4, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.curY);
+    Press(s.vk);
+    ExpectCursor(s.curX, s.curY);
+    ExpectCollapsed();
+    EXPECT_EQ(f.TopLine, s.top);
+    EXPECT_EQ(f.WantX, 4);
+  }
+
+  LoadNumbered(60, 0, 20);
+  Select(0, 20, 3, 10);
+  f.WantX = 3;
+  ShiftPress(kPageDown);
+  ExpectCursor(0, 20);
+  ExpectSelection(0, 20, 3, 36);
+  EXPECT_EQ(f.TopLine, 26);
+}
+
+// A jump brings the line it lands on into the rows shown whole, also when the
+// wheel has taken the view far from the cursor.
+TEST_F(NavigationTest, JumpsScrollTheCursorsLineIntoView) {
+  LoadNumbered(60, 2, 10);
+  PressHeld(kEnd, {kControl});
+  ExpectCursor(6, 59);
+  EXPECT_EQ(f.TopLine, 34);
+  PressHeld(kHome, {kControl});
+  EXPECT_EQ(f.TopLine, 0);
+
+  LoadNumbered(60, 0, 0);
+  f.TopLine = 40;  // scrolled away
+  Press(kPageDown);
+  ExpectCursor(0, 26);
+  EXPECT_EQ(f.TopLine, 26);
+  f.TopLine = 0;
+  Press(kEnd);
+  EXPECT_EQ(f.TopLine, 1);  // line 26 is the 27th row, cut off at the bottom
+
+  Doc gap(41, "");
+  gap[0] = "first";
+  gap[40] = "last";
+  Load(gap, 0, 0);
+  PressHeld(kRight, {kControl});
+  ExpectCursor(0, 40);
+  EXPECT_EQ(f.TopLine, 15);
+  PressHeld(kLeft, {kControl, kLeftShift});
+  ExpectSelection(0, 40, 0, 0);
+  EXPECT_EQ(f.TopLine, 0);
+}
+
+// Leaving a line recolours it, as the arrows do; moving within it, or with
+// Shift, does not. A marked line shows that only the key recased it.
+TEST_F(NavigationTest, JumpsColourTheLineTheyLeave) {
+  Load({"dim x", "dim y"}, 0, 0);
+  Lines[0].Mark = Lines[1].Mark = 1;
+  Press(kEnd);
+  PressHeld(kLeft, {kControl});
+  EXPECT_EQ(Lines[0].Text, "dim x");
+  PressHeld(kEnd, {kControl});
+  EXPECT_EQ(Lines[0].Text, "Dim x");
+  PressHeld(kHome, {kControl, kLeftShift});
+  EXPECT_EQ(Lines[1].Text, "dim y");
+  PressHeld(kHome, {kControl});
+  EXPECT_EQ(Lines[1].Text, "Dim y");
+  f.CurY = 1;
+  f.UnSelect();
+  Lines[1].Text = "dim y";
+  Press(kPageUp);
+  ExpectCursor(0, 0);
+  EXPECT_EQ(Lines[1].Text, "Dim y");
+}
+
+// Ctrl changes only Home, End, Left and Right.
+TEST_F(NavigationTest, CtrlLeavesTheOtherKeysAsTheyAre) {
+  LoadNumbered(60, 2, 30);
+  PressHeld(kUp, {kControl});
+  ExpectCursor(2, 29);
+  PressHeld(kDown, {kControl});
+  ExpectCursor(2, 30);
+  PressHeld(kPageDown, {kControl});
+  ExpectCursor(2, 56);
+  PressHeld(kDelete, {kControl});
+  EXPECT_EQ(Lines[56].Text, "lie56");
+}
+
+// The gate holds for the new keys as for the arrows.
+TEST_F(NavigationTest, JumpsAreDroppedWhenTooSoonOrUnfocused) {
+  LoadNumbered(60, 0, 0);
+  Press(kPageDown);
+  ed.host.now += 0.01;
+  int32_t key = kPageDown;
+  f.KeyPress(key);
+  ExpectCursor(0, 26);
+  ed.host.focus = FakeFocus::Find;
+  PressHeld(kEnd, {kControl});
+  ExpectCursor(0, 26);
+  ed.host.focus = FakeFocus::Canvas;
 }
 
 }  // namespace

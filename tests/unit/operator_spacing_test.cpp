@@ -65,6 +65,21 @@ TEST(OperatorSpacing, RunsOfSpacesShrinkInOnePass) {
         << k << " spaces";
 }
 
+// The space put before a leading operator joins the indentation, so tidying
+// the line again as the cursor passes changes nothing.
+TEST(OperatorSpacing, LinesThatBeginWithAnOperatorKeepTheirIndentation) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {" + b", " + b"},       {"    & b", "    & b"}, {"    &b", "    & b"},
+      {"  -1", "  - 1"},      {" =x", " = x"},        {"        +a+b", "        + a + b"},
+      {"    , x", "    , x"}, {"=x", " = x"},         {" = x", " = x"},
+  };
+  for (const auto& [in, out] : cases) {
+    const std::string once = Level(in);
+    EXPECT_EQ(once, out) << "[" << in << "]";
+    EXPECT_EQ(Level(once), once) << "[" << in << "] tidied twice";
+  }
+}
+
 TEST(OperatorSpacing, HostileLines) {
   std::string high;
   for (int c = 128; c < 256; ++c) high += static_cast<char>(c);

@@ -139,6 +139,23 @@ TEST_F(EditTest, ColumnsBeyondTheEndOfALineTakeNothing) {
   EXPECT_EQ(f.SelEndX, 3);
 }
 
+// A range that starts beyond its first line's end joins there, and the cursor
+// goes to the range's start, now a column of the joined line.
+TEST_F(EditTest, ARangeStartingBeyondItsLineLeavesTheCursorAtItsStart) {
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards);
+    Load({"ab", "0123456789", "z"});
+    if (backwards)
+      Select(3, 1, 5, 0);
+    else
+      Select(5, 0, 3, 1);
+    f.DeleteSelected();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"ab3456789", "z"}));
+    ExpectCursor(5, 0);
+    ExpectCollapsed();
+  }
+}
+
 struct Paste {
   const char* name;
   std::string line;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# --help and --version print, exit 0 and never open the window: there is no
+# display at all here, so a program that tried would fail or hang.
+set -uo pipefail
+program="$1" version="$2"
+failures=0
+run() { timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" 2>&1; }
+
+out="$(run --version)" || { echo "FAIL --version exited with $?: $out"; failures=$((failures + 1)); }
+[ "$out" = "tidybas $version" ] || { echo "FAIL --version printed [$out]"; failures=$((failures + 1)); }
+for option in --help -h; do
+  out="$(run "$option")" || { echo "FAIL $option exited with $?: $out"; failures=$((failures + 1)); }
+  grep -q -- '--version' <<<"$out" && grep -q '^Usage: .*tidybas' <<<"$out" ||
+    { echo "FAIL $option printed [$out]"; failures=$((failures + 1)); }
+done
+[ "$failures" -eq 0 ]
