@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "syntax/syntax.h"
+
 using modSTR::LineCount;
 using modSTR::Lines;
 
@@ -53,6 +55,7 @@ void UndoHistory::Touch(int32_t lo, int32_t hi) {
 }
 
 void UndoHistory::Tidied(int32_t Y, const std::string& before) {
+  if (quiet_) return;
   if (recording_)
     events_.push_back({Y, before, Lines[Y].Text});
   else if (pos_ > 0)
@@ -211,6 +214,29 @@ void UndoHistory::SwapFixup(Fixup& f) {
   std::swap(l.Parsed, f.rec.Parsed);
 }
 
+// A line put back unparsed below a parsed one is coloured alone by the next
+// repaint; when the line above continues a comment into it, colouring that
+// line again gives it back its comment colour instead of recasing it.
+void UndoHistory::Reconnect(int32_t L) {
+  if (L <= 0 || L >= LineCount() || Lines[L].Parsed != 0 || Lines[L - 1].Parsed != -1) return;
+  const LineRec above = Lines[L - 1], line = Lines[L];
+  quiet_ = true;
+  FormateLine(L - 1);
+  quiet_ = false;
+  const LineRec& now = Lines[L - 1];
+  // Runs that come out otherwise were not that line's own: it continued a
+  // comment itself, and continues none.
+  if (now.Text != above.Text || now.Parts != above.Parts || now.PartColors != above.PartColors) {
+    Lines[L - 1] = above;
+    Lines[L] = line;
+  }
+}
+
+void UndoHistory::Reconnect(const Step& s) {
+  Reconnect(s.y + s.count);
+  for (const Fixup& f : s.fixups) Reconnect(f.Y);
+}
+
 bool UndoHistory::Undo(Caret& caret, int32_t& topLine) {
   runOpen_ = false;
   if (recording_ || pos_ == 0) return false;
@@ -218,6 +244,7 @@ bool UndoHistory::Undo(Caret& caret, int32_t& topLine) {
   s.topAfter = std::exchange(topLine, s.topBefore);
   for (auto f = s.fixups.rbegin(); f != s.fixups.rend(); ++f) SwapFixup(*f);
   SwapRange(s);
+  Reconnect(s);
   Recount(s);
   caret = s.before;
   return true;
@@ -230,6 +257,7 @@ bool UndoHistory::Redo(Caret& caret, int32_t& topLine) {
   s.topBefore = std::exchange(topLine, s.topAfter);
   SwapRange(s);
   for (Fixup& f : s.fixups) SwapFixup(f);
+  Reconnect(s);
   Recount(s);
   caret = s.after;
   return true;

@@ -83,6 +83,8 @@ class UndoHistory {
   void Push(Step&& s);
   void SwapRange(Step& s);
   void SwapFixup(Fixup& f);
+  void Reconnect(int32_t L);
+  void Reconnect(const Step& s);
   void Recount(Step& s);
 
   std::deque<Step> steps_;  // [0, pos_) done, [pos_, end) undone
@@ -92,6 +94,7 @@ class UndoHistory {
   uint64_t savedId_ = 0;
   size_t bytes_ = 0;
   bool runOpen_ = false;
+  bool quiet_ = false;  // colouring that is only tried out is no tidying
 
   // The command being recorded.
   bool recording_ = false;

@@ -1,5 +1,4 @@
 // Undo and redo: what a step is, what it gives back, and the tidying around it.
-#include <cctype>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -40,23 +39,6 @@ std::ostream& operator<<(std::ostream& os, const State& s) {
     os << "]";
   }
   return os;
-}
-
-// Equal states, but for one thing the painter does on its own: a line that
-// continues a comment ending in " _" is coloured as comment while the comment
-// line's runs are fresh; met alone by a repaint its keywords are recased.
-bool SameButContinuationCase(const State& a, const State& b) {
-  if (!(a.caret == b.caret) || a.marks != b.marks || a.text.size() != b.text.size()) return false;
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  for (size_t i = 0; i < a.text.size(); ++i) {
-    if (a.text[i] == b.text[i]) continue;
-    const bool continues = i > 0 && a.text[i - 1] == b.text[i - 1] && a.text[i - 1].ends_with(" _");
-    if (!continues || lower(a.text[i]) != lower(b.text[i])) return false;
-  }
-  return true;
 }
 
 // Where two states differ, for a failing comparison of large documents.
@@ -503,17 +485,16 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
       const State here = Now();
       Undo();
       Redo();
-      ASSERT_TRUE(SameButContinuationCase(Now(), here))
-          << "undo then redo of step " << steps - k << "\n"
-          << Diff(Now(), here);
+      ASSERT_TRUE(Now() == here) << "undo then redo of step " << steps - k << "\n"
+                                 << Diff(Now(), here);
       Undo();
     }
     State first = start, final = last;
     first.marks = Now().marks;  // marks set in the gutter are no step and stay
-    ASSERT_TRUE(SameButContinuationCase(Now(), first)) << Diff(Now(), first);
+    ASSERT_TRUE(Now() == first) << Diff(Now(), first);
     for (size_t k = 0; k < steps; ++k) Redo();
     final.marks = Now().marks;
-    ASSERT_TRUE(SameButContinuationCase(Now(), final)) << Diff(Now(), final);
+    ASSERT_TRUE(Now() == final) << Diff(Now(), final);
   }
 }
 
