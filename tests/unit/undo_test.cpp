@@ -272,6 +272,26 @@ TEST_F(UndoTest, TidyingGoesBackWithTheStepItFollowed) {
   EXPECT_EQ(Texts(), (Doc{"Dim a = b + 1", "x"}));
 }
 
+// A comment ending in " _" colours the next line as comment, unrecased; a
+// step that ends the comment has that line recased, and undo gives it back.
+TEST_F(UndoTest, ALineThatContinuesACommentComesBackUnrecased) {
+  Load({"a", "' note _", "end"}, 0, 0);
+  f.scOYP = -1;
+  f.DrawBOX();
+  ASSERT_EQ(Lines[2].Text, "end");
+  Select(0, 0, 7, 1);
+  Press(kDelete);
+  ASSERT_EQ(Texts(), (Doc{"_", "End"}));
+  Undo();
+  EXPECT_EQ(Texts(), (Doc{"a", "' note _", "end"}));
+  f.scOYP = -1;
+  f.DrawBOX();
+  EXPECT_EQ(Lines[2].Text, "end");
+  EXPECT_EQ(Lines[2].Parts, std::vector<std::string>{"end"});
+  Redo();
+  EXPECT_EQ(Texts(), (Doc{"_", "End"}));
+}
+
 // The undo puts the cursor back on a line it does not tidy, and that is no
 // new change: the redo side stays.
 TEST_F(UndoTest, TheUndosOwnMoveAndRepaintDoNotBlockRedo) {
