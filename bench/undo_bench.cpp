@@ -2,6 +2,8 @@
 // million-line paste takes to undo and redo (see bench/run).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "corpus.h"
 #include "editor_fixture.h"
 
@@ -30,39 +32,48 @@ bool StartLarge(TestEditor& ed, benchmark::State& state) {
   return true;
 }
 
-// One typed character, with its repaint; the line is put back between
-// iterations so that every one types into the same line.
-void TypeOne(TestEditor& ed, benchmark::State& state) {
+// One typed character in the middle line, with its repaint, recorded and not
+// recorded in turn, so that both meet the same load of a busy machine. Inside
+// an open recording a command runs as it would with no history at all; that
+// recording is closed afterwards, outside the time. The line is put back
+// after each character so that every one types into the same line.
+void BM_TypeInTheMiddle(benchmark::State& state) {
+  TestEditor ed;
+  if (!StartLarge(ed, state)) return;
   frmMain& f = ed.form;
-  for (auto _ : state) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration recorded{}, plain{};
+  auto type = [&](Clock::duration& total) {
     int16_t code = 'a';
+    const auto t0 = Clock::now();
     f.pc_KeyPress(code);
-    state.PauseTiming();
+    total += Clock::now() - t0;
     modSTR::Lines[kMiddle].Text.pop_back();
     --f.CurX;
     f.UnSelect();
-    state.ResumeTiming();
+  };
+  auto typePlain = [&] {
+    const Caret here{f.CurX, f.CurY, f.CurX, f.CurY, f.CurX, f.CurY};
+    f.History.Begin(here, f.TopLine, StepKind::Other);
+    type(plain);
+    f.History.End(here);
+  };
+  bool recordedFirst = true;  // the order alternates, so that neither always follows the other
+  for (auto _ : state) {
+    if (recordedFirst) type(recorded);
+    typePlain();
+    if (!recordedFirst) type(recorded);
+    recordedFirst = !recordedFirst;
   }
+  auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["recorded_us"] = us(recorded);
+  state.counters["plain_us"] = us(plain);
+  state.counters["ratio"] = us(recorded) / us(plain);
 }
-
-void BM_TypeInTheMiddleRecorded(benchmark::State& state) {
-  TestEditor ed;
-  if (!StartLarge(ed, state)) return;
-  TypeOne(ed, state);
-}
-BENCHMARK(BM_TypeInTheMiddleRecorded)->Unit(benchmark::kMicrosecond);
-
-// The same keystroke with recording off: inside an open recording the
-// command runs as it would with no history at all.
-void BM_TypeInTheMiddleNotRecorded(benchmark::State& state) {
-  TestEditor ed;
-  if (!StartLarge(ed, state)) return;
-  ed.form.History.Begin(Caret{}, 0, StepKind::Other);
-  TypeOne(ed, state);
-  ed.form.ClearHistory();  // nothing of the open recording is kept
-  ed.form.History.End(Caret{});
-}
-BENCHMARK(BM_TypeInTheMiddleNotRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
 
 // A million lines pasted into a small document, then undone (undo: true) or
 // redone, each with its repaint.
