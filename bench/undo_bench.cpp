@@ -115,4 +115,38 @@ void BM_RedoMillionLinePaste(benchmark::State& state) {
 }
 BENCHMARK(BM_RedoMillionLinePaste)->Unit(benchmark::kMillisecond);
 
+// The whole million-line document selected and typed over, recorded, and that
+// step undone: the case a user meets first when there is no undo.
+void BM_TypeOverEverything(benchmark::State& state) {
+  TestEditor ed;
+  if (!StartLarge(ed, state)) return;
+  frmMain& f = ed.form;
+  for (auto _ : state) {
+    int16_t all = 1, x = 'x';
+    f.pc_KeyPress(all);
+    f.pc_KeyPress(x);
+    state.PauseTiming();
+    f.Undo();
+    state.ResumeTiming();
+  }
+  if (modSTR::LineCount() != 1000000) state.SkipWithError("the document did not come back whole");
+}
+BENCHMARK(BM_TypeOverEverything)->Unit(benchmark::kMillisecond);
+
+void BM_UndoTypingOverEverything(benchmark::State& state) {
+  TestEditor ed;
+  if (!StartLarge(ed, state)) return;
+  frmMain& f = ed.form;
+  for (auto _ : state) {
+    state.PauseTiming();
+    int16_t all = 1, x = 'x';
+    f.pc_KeyPress(all);
+    f.pc_KeyPress(x);
+    state.ResumeTiming();
+    f.Undo();
+  }
+  if (modSTR::LineCount() != 1000000) state.SkipWithError("the document did not come back whole");
+}
+BENCHMARK(BM_UndoTypingOverEverything)->Unit(benchmark::kMillisecond);
+
 }  // namespace

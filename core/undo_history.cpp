@@ -51,7 +51,9 @@ void UndoHistory::Touch(int32_t lo, int32_t hi) {
                  std::make_move_iterator(more.end()));
     a_ = lo;
   }
-  for (int32_t i = a_ + static_cast<int32_t>(copy_.size()); i <= hi; ++i) copy_.push_back(Lines[i]);
+  const int32_t from = a_ + static_cast<int32_t>(copy_.size());
+  if (hi >= from) copy_.reserve(copy_.size() + static_cast<size_t>(hi - from + 1));
+  for (int32_t i = from; i <= hi; ++i) copy_.push_back(Lines[i]);
 }
 
 void UndoHistory::Tidied(int32_t Y, const std::string& before) {
@@ -122,8 +124,9 @@ void UndoHistory::End(const Caret& caret) {
   st.kind = kind_;
   st.y = a_ + p;
   st.count = nA - p - s;
-  st.lines.assign(std::make_move_iterator(copy.begin() + p),
-                  std::make_move_iterator(copy.begin() + (nB - s)));
+  copy.erase(copy.begin() + (nB - s), copy.end());
+  copy.erase(copy.begin(), copy.begin() + p);
+  st.lines = std::move(copy);
   st.before = begin_;
   st.after = caret;
   st.topBefore = beginTop_;
