@@ -27,7 +27,8 @@ enum class StepKind { Other, Typing, Backspace };
 
 class UndoHistory {
  public:
-  // Recorded text beyond this drops the oldest steps; the newest always stays.
+  // Recorded lines (text, runs and records) beyond this drop the oldest steps;
+  // the newest always stays.
   static constexpr size_t kByteLimit = size_t{64} << 20;
 
   // Around one command. Begin copies the lines around the cursor line; End
