@@ -39,6 +39,7 @@ class QtEditorTest : public ::testing::Test {
     Form().UnSelect();
     Form().scOYP = -1;
     Form().DrawBOX();
+    Form().ClearHistory();
   }
 
   // Puts the cursor at column x of line y, no selection, and repaints.
