@@ -143,10 +143,14 @@ class frmMain {
   // Clock time of the last key the navigation keys accepted; they drop keys that come too soon.
   double LastKeyTime = 0;
 
-  // The document's file name for the caption (empty without a file) and its history.
+  // Document state.
+  // The file's base name for the caption, empty without a file; set by the file commands.
   std::string FileName;
+  // Every recorded step and the saved state; fed by Recorded, Undo, Redo and the tidying.
   UndoHistory History;
-  bool CaptionModified = false;  // the modified state the caption last followed
+  // The modified state the caption last followed; the caption changes when it flips.
+  bool CaptionModified = false;
+  // A command set a caption of its own (a completion), kept until the next flip.
   bool CaptionByCommand = false;
 
   // The file behind the document: its path (empty without one), how it was

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <utility>
+
+#include "syntax/syntax.h"
 
 using modSTR::LineCount;
 using modSTR::Lines;
@@ -14,14 +17,24 @@ size_t RecBytes(const LineRec& r) {
   return sizeof(LineRec) + r.Text.size() + static_cast<size_t>(r.Runs.Count()) * 8;
 }
 
+// A line's runs as text and colour, to compare two colourings of a line.
+std::vector<std::pair<std::string, uint32_t>> RunsOf(const LineRec& r) {
+  std::vector<std::pair<std::string, uint32_t>> runs;
+  r.Runs.ForEach(r.Text, [&](std::string_view part, uint32_t colour) {
+    runs.emplace_back(std::string(part), colour);
+  });
+  return runs;
+}
+
 bool SameLine(const LineRec& r, int32_t y) {
   return r.Text == Lines[y].Text && r.Mark == Lines[y].Mark;
 }
 
 }  // namespace
 
-void UndoHistory::Begin(const Caret& caret, StepKind kind) {
+void UndoHistory::Begin(const Caret& caret, int32_t topLine, StepKind kind) {
   recording_ = true;
+  beginTop_ = topLine;
   abandoned_ = false;
   kind_ = kind;
   begin_ = caret;
@@ -47,10 +60,13 @@ void UndoHistory::Touch(int32_t lo, int32_t hi) {
                  std::make_move_iterator(more.end()));
     a_ = lo;
   }
-  for (int32_t i = a_ + static_cast<int32_t>(copy_.size()); i <= hi; ++i) copy_.push_back(Lines[i]);
+  const int32_t from = a_ + static_cast<int32_t>(copy_.size());
+  if (hi >= from) copy_.reserve(copy_.size() + static_cast<size_t>(hi - from + 1));
+  for (int32_t i = from; i <= hi; ++i) copy_.push_back(Lines[i]);
 }
 
 void UndoHistory::Tidied(int32_t Y, const std::string& before) {
+  if (quiet_) return;
   if (recording_)
     events_.push_back({Y, before, Lines[Y].Text});
   else if (pos_ > 0)
@@ -77,8 +93,10 @@ void UndoHistory::Amend(Step& s, int32_t Y, const std::string& before) {
   if (Y >= s.y && Y < s.y + s.count) return;
   Fixup f{Y, LineRec{}};
   f.rec.Text = before;
+  const size_t n = RecBytes(f.rec);
   s.fixups.push_back(std::move(f));
-  Recount(s);
+  s.bytes += n;
+  bytes_ += n;
 }
 
 void UndoHistory::End(const Caret& caret) {
@@ -115,10 +133,12 @@ void UndoHistory::End(const Caret& caret) {
   st.kind = kind_;
   st.y = a_ + p;
   st.count = nA - p - s;
-  st.lines.assign(std::make_move_iterator(copy.begin() + p),
-                  std::make_move_iterator(copy.begin() + (nB - s)));
+  copy.erase(copy.begin() + (nB - s), copy.end());
+  copy.erase(copy.begin(), copy.begin() + p);
+  st.lines = std::move(copy);
   st.before = begin_;
   st.after = caret;
+  st.topBefore = beginTop_;
   for (const Event& e : events)
     if (e.Y < a_ || e.Y >= a_ + nA) Amend(st, e.Y, e.before);
 
@@ -127,7 +147,6 @@ void UndoHistory::End(const Caret& caret) {
     if (top.kind == kind_ && top.id != savedId_ && top.after == begin_ && top.fixups.empty() &&
         st.fixups.empty() && Join(top, st)) {
       top.after = caret;
-      Recount(top);
       return;
     }
   }
@@ -143,7 +162,11 @@ bool UndoHistory::Join(Step& top, Step& next) {
   // Lines of next's range that top did not put there are still the originals.
   std::vector<LineRec> lines;
   auto from = [&](int32_t lo, int32_t hi) {
-    for (int32_t i = lo; i < hi; ++i) lines.push_back(std::move(next.lines[i - y2]));
+    for (int32_t i = lo; i < hi; ++i) {
+      bytes_ += RecBytes(next.lines[i - y2]);
+      top.bytes += RecBytes(next.lines[i - y2]);
+      lines.push_back(std::move(next.lines[i - y2]));
+    }
   };
   from(y2, std::min(y1, e2));
   std::move(top.lines.begin(), top.lines.end(), std::back_inserter(lines));
@@ -202,23 +225,50 @@ void UndoHistory::SwapFixup(Fixup& f) {
   std::swap(l.Parsed, f.rec.Parsed);
 }
 
-bool UndoHistory::Undo(Caret& caret) {
+// A line put back unparsed below a parsed one is coloured alone by the next
+// repaint; when the line above continues a comment into it, colouring that
+// line again gives it back its comment colour instead of recasing it.
+void UndoHistory::Reconnect(int32_t L) {
+  if (L <= 0 || L >= LineCount() || Lines[L].Parsed != 0 || Lines[L - 1].Parsed != -1) return;
+  const LineRec above = Lines[L - 1], line = Lines[L];
+  quiet_ = true;
+  FormateLine(L - 1);
+  quiet_ = false;
+  const LineRec& now = Lines[L - 1];
+  // Runs that come out otherwise were not that line's own: it continued a
+  // comment itself, and continues none.
+  if (now.Text != above.Text || RunsOf(now) != RunsOf(above)) {
+    Lines[L - 1] = above;
+    Lines[L] = line;
+  }
+}
+
+void UndoHistory::Reconnect(const Step& s) {
+  Reconnect(s.y + s.count);
+  for (const Fixup& f : s.fixups) Reconnect(f.Y);
+}
+
+bool UndoHistory::Undo(Caret& caret, int32_t& topLine) {
   runOpen_ = false;
   if (recording_ || pos_ == 0) return false;
   Step& s = steps_[--pos_];
+  s.topAfter = std::exchange(topLine, s.topBefore);
   for (auto f = s.fixups.rbegin(); f != s.fixups.rend(); ++f) SwapFixup(*f);
   SwapRange(s);
+  Reconnect(s);
   Recount(s);
   caret = s.before;
   return true;
 }
 
-bool UndoHistory::Redo(Caret& caret) {
+bool UndoHistory::Redo(Caret& caret, int32_t& topLine) {
   runOpen_ = false;
   if (recording_ || pos_ == steps_.size()) return false;
   Step& s = steps_[pos_++];
+  s.topBefore = std::exchange(topLine, s.topAfter);
   SwapRange(s);
   for (Fixup& f : s.fixups) SwapFixup(f);
+  Reconnect(s);
   Recount(s);
   caret = s.after;
   return true;

@@ -27,12 +27,14 @@ enum class StepKind { Other, Typing, Backspace };
 
 class UndoHistory {
  public:
-  // Recorded text beyond this drops the oldest steps; the newest always stays.
+  // Recorded lines (text, runs and records) beyond this drop the oldest steps;
+  // the newest always stays.
   static constexpr size_t kByteLimit = size_t{64} << 20;
 
   // Around one command. Begin copies the lines around the cursor line; End
   // turns what changed into a step, or joins it to the run it continues.
-  void Begin(const Caret& caret, StepKind kind);
+  // topLine is the view at the start, shown again when the step is undone.
+  void Begin(const Caret& caret, int32_t topLine, StepKind kind);
   void End(const Caret& caret);
   bool Recording() const { return recording_; }
   // A command is about to change lines lo to hi (before any line moved).
@@ -41,8 +43,10 @@ class UndoHistory {
   void Tidied(int32_t Y, const std::string& before);
 
   // Swap the last step out, or the next one back in; false when there is none.
-  bool Undo(Caret& caret);
-  bool Redo(Caret& caret);
+  // topLine comes in as the view of now, kept for the way back, and goes out
+  // as the view the step was made in.
+  bool Undo(Caret& caret, int32_t& topLine);
+  bool Redo(Caret& caret, int32_t& topLine);
 
   void Clear();      // a new document: no steps, and this is the saved state
   void MarkSaved();  // the current state is the saved one
@@ -65,6 +69,7 @@ class UndoHistory {
     std::vector<LineRec> lines;  // the range's other lines: before while done, after while undone
     std::vector<Fixup> fixups;   // tidying of lines outside the range, after the range changed
     Caret before, after;
+    int32_t topBefore = 0, topAfter = 0;
     size_t bytes = 0;
   };
   struct Event {
@@ -74,11 +79,13 @@ class UndoHistory {
 
   uint64_t TopId() const { return pos_ > 0 ? steps_[pos_ - 1].id : baseId_; }
   static bool TidiedOnly(const std::vector<Event>& events, int32_t Y, const std::string& before);
-  static bool Join(Step& top, Step& next);
+  bool Join(Step& top, Step& next);
   void Amend(Step& s, int32_t Y, const std::string& before);
   void Push(Step&& s);
   void SwapRange(Step& s);
   void SwapFixup(Fixup& f);
+  void Reconnect(int32_t L);
+  void Reconnect(const Step& s);
   void Recount(Step& s);
 
   std::deque<Step> steps_;  // [0, pos_) done, [pos_, end) undone
@@ -88,12 +95,14 @@ class UndoHistory {
   uint64_t savedId_ = 0;
   size_t bytes_ = 0;
   bool runOpen_ = false;
+  bool quiet_ = false;  // colouring that is only tried out is no tidying
 
   // The command being recorded.
   bool recording_ = false;
   bool abandoned_ = false;  // the document was replaced meanwhile
   StepKind kind_ = StepKind::Other;
   Caret begin_;
+  int32_t beginTop_ = 0;
   int32_t a_ = 0;       // first copied line
   int32_t lines0_ = 0;  // line count at the start
   std::vector<LineRec> copy_;

@@ -18,9 +18,9 @@ void FollowModified(frmMain& f) {
   f.CaptionByCommand = false;
 }
 
-// Puts back the caret of a step and shows it; the cursor line rule is
-// satisfied first, so the undo's own move tidies no line.
-void ShowStep(frmMain& f, const Caret& c) {
+// Puts back the caret and the view of a step and shows them; the cursor line
+// rule is satisfied first, so the undo's own move tidies no line.
+void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
   f.CurX = c.CurX;
   f.CurY = c.CurY;
   f.SelStartX = c.SelStartX;
@@ -29,6 +29,7 @@ void ShowStep(frmMain& f, const Caret& c) {
   f.SelEndY = c.SelEndY;
   f.WantX = f.CurX;
   f.scOCYP = f.CurY;
+  f.TopLine = std::clamp(topLine, 0, std::max(modSTR::LineCount() - 1, 0));
   // The cursor row comes into view with the margin the arrow keys keep.
   const int32_t room = f.LineHeight > 0 ? std::max(f.BoxHeight - 32, 0) / f.LineHeight : 0;
   if (f.CurY < f.TopLine)
@@ -45,7 +46,7 @@ void ShowStep(frmMain& f, const Caret& c) {
 
 bool frmMain::Recorded(StepKind kind, const std::function<void()>& command) {
   if (History.Recording()) return false;
-  History.Begin(CaretOf(*this), kind);
+  History.Begin(CaretOf(*this), TopLine, kind);
   command();
   History.End(CaretOf(*this));
   FollowModified(*this);
@@ -54,12 +55,14 @@ bool frmMain::Recorded(StepKind kind, const std::function<void()>& command) {
 
 void frmMain::Undo() {
   Caret c;
-  if (History.Undo(c)) ShowStep(*this, c);
+  int32_t top = TopLine;
+  if (History.Undo(c, top)) ShowStep(*this, c, top);
 }
 
 void frmMain::Redo() {
   Caret c;
-  if (History.Redo(c)) ShowStep(*this, c);
+  int32_t top = TopLine;
+  if (History.Redo(c, top)) ShowStep(*this, c, top);
 }
 
 bool frmMain::Modified() const {

@@ -122,7 +122,9 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
 }
 
 void frmMain::pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-  if (Recorded(StepKind::Other, [&] { pc_MouseMove(Button, Shift, X, Y); })) return;
+  // Only a left drag moves the selection; every other move is left unrecorded,
+  // so that passing over a long line copies nothing.
+  if (Button == 1 && Recorded(StepKind::Other, [&] { pc_MouseMove(Button, Shift, X, Y); })) return;
   svc.host->SetPointer(X >= 42 && X < BoxWidth - 16 ? platform::Pointer::IBeam
                                                     : platform::Pointer::Arrow);
 

@@ -18,7 +18,7 @@ inline void ResetModules() {
   modKeybHook::Main = nullptr;
 }
 
-// Replaces the document, cursor at the start, and repaints.
+// Replaces the document, cursor at the start, and repaints; nothing to undo.
 inline void Load(frmMain& f, const std::vector<std::string>& lines) {
   modSTR::Lines.assign(lines.size(), LineRec{});
   for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
@@ -26,6 +26,7 @@ inline void Load(frmMain& f, const std::vector<std::string>& lines) {
   f.UnSelect();
   f.scOYP = -1;
   f.DrawBOX();
+  f.ClearHistory();
 }
 
 }  // namespace window_fixture

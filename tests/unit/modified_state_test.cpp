@@ -1,31 +1,19 @@
 // Whether the document differs from its saved state, and the caption that shows it.
 #include <functional>
 
-#include "edit_support.h"
+#include "undo_support.h"
 
 namespace {
 
 using Doc = std::vector<std::string>;
 
-constexpr int16_t kCtrlZ = 26, kCtrlY = 25;
 constexpr int32_t kDown = 40, kRight = 39;
 
-class ModifiedState : public EditTest {
+class ModifiedState : public UndoFixture {
  public:
-  // The command table drives the fixture from outside.
-  using EditTest::ed;
-  using EditTest::f;
-  using EditTest::Load;
-  using EditTest::Select;
-  using EditTest::Type;
-
   void SetUp() override {
-    EditTest::SetUp();
+    UndoFixture::SetUp();
     ed.host.caption = "Form1";
-  }
-  void Press(int32_t vk) {
-    ed.host.now += 1;
-    f.KeyPress(vk);
   }
 };
 

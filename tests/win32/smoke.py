@@ -382,6 +382,14 @@ try:
           "Ctrl+S writes the edit with the file's line breaks: %r" % saved)
     click(300, 300)
     type_text("x")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark again")
+    # Undo back to the saved text clears the mark; redo sets it again.
+    keys("ctrl+z")
+    check(wait_for(lambda: window(r"prog\.bas - Form1"), "undo's caption", required=False),
+          "Ctrl+Z undoes the typing back to the saved state")
+    keys("ctrl+y")
+    check(wait_for(lambda: window(r"\*prog\.bas - Form1"), "redo's caption", required=False),
+          "Ctrl+Y redoes it")
     keys("alt+F4")
     wait_for(lambda: window("tidybas"), "the question about unsaved changes")
     keys("Escape")  # Cancel
