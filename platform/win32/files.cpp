@@ -7,7 +7,7 @@
 namespace {
 
 constexpr wchar_t kTitle[] = L"tidybas";
-constexpr wchar_t kFilter[] = L"BASIC sources (*.bas;*.bi)\0*.bas;*.bi\0All files (*.*)\0*.*\0";
+constexpr wchar_t kFilter[] = L"BASIC sources (*.bas)\0*.bas\0All files (*.*)\0*.*\0";
 
 bool Fail(std::string& error, DWORD code) {
   error = wintext::SystemMessage(code);
@@ -39,7 +39,7 @@ std::string AskPath(HWND owner, const std::wstring& start, bool save) {
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
   ofn.lpstrDefExt = L"bas";
-  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR |
+  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
               (save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST);
   const BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!ok) return {};
