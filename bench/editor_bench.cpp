@@ -1,7 +1,7 @@
 // Repaint and colouring speed on real BASIC source (see bench/run).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cmath>
 
 #include "core/frm_main.h"
@@ -69,6 +69,21 @@ void BM_RepaintWithoutChange(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWithoutChange)->Unit(benchmark::kMicrosecond);
 
+// A search text that nearly matches at every place of a 100,000-character
+// line: the live highlight's worst case.
+void BM_NearMissSearchRepaint(benchmark::State& state) {
+  Editor ed;
+  ScreenOfText(ed);
+  modSTR::Lines[2].Text = std::string(100000, 'a');
+  FormateLine(2);
+  ed.form.SearchLine = std::string(999, 'A') + "b";
+  for (auto _ : state) {
+    ed.form.scOYP = -1;
+    ed.form.DrawBOX();
+  }
+}
+BENCHMARK(BM_NearMissSearchRepaint)->Unit(benchmark::kMicrosecond);
+
 void BM_FormateLine(benchmark::State& state) {
   modSettings::LoadSettings();
   const auto source = SourceLines();
@@ -93,7 +108,7 @@ BENCHMARK(BM_FormateLine)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);  // the glyphs need a font database
+  QApplication app(argc, argv);  // the glyphs need a font database, the side-by-side cases widgets
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/document_file.h"
 #include "core/surface.h"
 #include "core/undo_history.h"
 #include "find/frm_find.h"
@@ -26,6 +27,18 @@ class frmMain {
   void Form_Resize(int clientWidth, int clientHeight);
   void pc_Resize();
   void Form_Unload();
+
+  // --- core/: the file behind the document ---
+  // Reads the file and, once the changes are saved or discarded, shows it;
+  // false, with the document as it was, when it is not opened.
+  bool OpenFile(const std::string& path);
+  void NewFile(const std::string& path);  // an empty document for a file not made yet
+  void AskOpenFile();                     // Ctrl+O
+  bool SaveFile();                        // Ctrl+S; false when nothing was written
+  bool SaveFileAs();                      // Ctrl+Shift+S
+  // Unsaved changes (before closing, opening, a drop): saved or discarded as
+  // the user answers; false when cancelled or the save failed.
+  bool SaveChanges();
 
   // --- render/: painter, scrollbar, caret blink ---
   void DrawBOX();
@@ -139,6 +152,12 @@ class frmMain {
   bool CaptionModified = false;
   // A command set a caption of its own (a completion), kept until the next flip.
   bool CaptionByCommand = false;
+
+  // The file behind the document: its path (empty without one), how it was
+  // written, and how many of its characters were read as "?".
+  std::string FilePath;
+  docfile::Format FileFormat;
+  int64_t FileReplaced = 0;
 
   // Mouse drag state.
   // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.

@@ -1,5 +1,6 @@
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <iterator>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -53,25 +54,24 @@ void frmMain::SplitText() {
     Lines.assign(1, LineRec{});
     return;
   }
-  std::vector<std::string> pieces;
-  std::string::size_type start = 0;
-  while (true) {
-    const auto at = SourceText.find("\r\n", start);
-    if (at == std::string::npos) break;
-    pieces.push_back(SourceText.substr(start, at - start));
-    start = at + 2;
-  }
-  pieces.push_back(SourceText.substr(start));
-
-  Lines.assign(pieces.size(), LineRec{});
+  // Lines are filled straight from the text: a large file is not held a
+  // second time as a list of pieces.
+  size_t count = 1;
+  for (auto at = SourceText.find("\r\n"); at != std::string::npos;
+       at = SourceText.find("\r\n", at + 2))
+    ++count;
+  Lines.assign(count, LineRec{});
   if (BoxHeight == 0) BoxHeight = pc.Height();
   if (LineHeight == 0) LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));
   // Only the first screenful is coloured now; the painter colours the rest
   // when it first shows them.
   const double fit = LineHeight > 0 ? static_cast<double>(BoxHeight) / LineHeight + 1 : 0;
-  for (size_t y = 0; y < pieces.size(); ++y) {
+  std::string::size_type start = 0;
+  for (size_t y = 0; y < count; ++y) {
+    const auto at = std::min(SourceText.find("\r\n", start), SourceText.size());
     Lines[y].Parsed = 0;
-    Lines[y].Text = std::move(pieces[y]);
+    Lines[y].Text.assign(SourceText, start, at - start);
+    start = at + 2;
     if (static_cast<double>(y) < std::trunc(fit)) FormateLine(static_cast<int32_t>(y));
   }
 }

@@ -12,9 +12,16 @@ using modSTR::Lines;
 namespace {
 
 size_t RecBytes(const LineRec& r) {
-  size_t n = sizeof(LineRec) + r.Text.size();
-  for (const std::string& p : r.Parts) n += p.size();
-  return n;
+  // A run is held as a length and a colour against the text.
+  return sizeof(LineRec) + r.Text.size() + static_cast<size_t>(r.Runs.Count()) * 8;
+}
+
+std::vector<std::pair<std::string, uint32_t>> RunsOf(const LineRec& r) {
+  std::vector<std::pair<std::string, uint32_t>> runs;
+  r.Runs.ForEach(r.Text, [&](std::string_view part, uint32_t colour) {
+    runs.emplace_back(std::string(part), colour);
+  });
+  return runs;
 }
 
 bool SameLine(const LineRec& r, int32_t y) {
@@ -212,8 +219,7 @@ void UndoHistory::SwapFixup(Fixup& f) {
   if (f.Y < 0 || f.Y >= LineCount()) return;
   LineRec& l = Lines[f.Y];
   std::swap(l.Text, f.rec.Text);
-  std::swap(l.Parts, f.rec.Parts);
-  std::swap(l.PartColors, f.rec.PartColors);
+  std::swap(l.Runs, f.rec.Runs);
   std::swap(l.Parsed, f.rec.Parsed);
 }
 
@@ -229,7 +235,7 @@ void UndoHistory::Reconnect(int32_t L) {
   const LineRec& now = Lines[L - 1];
   // Runs that come out otherwise were not that line's own: it continued a
   // comment itself, and continues none.
-  if (now.Text != above.Text || now.Parts != above.Parts || now.PartColors != above.PartColors) {
+  if (now.Text != above.Text || RunsOf(now) != RunsOf(above)) {
     Lines[L - 1] = above;
     Lines[L] = line;
   }

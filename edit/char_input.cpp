@@ -13,7 +13,7 @@ using modSTR::Lines;
 namespace {
 
 constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kCtrlBackspace = 127;
-constexpr int16_t kCtrlY = 25, kCtrlZ = 26;
+constexpr int16_t kCtrlO = 15, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
 constexpr int kVkShift = 16, kVkControl = 17;
 
 bool SpacesOnly(std::string_view s) {
@@ -209,6 +209,19 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
   }
   if (CDD == kCtrlZ || CDD == kCtrlY) {
     Redo();
+    return;
+  }
+  // The file keys change no text of their own; opening replaces the history.
+  if (CDD == kCtrlO) {
+    AskOpenFile();
+    return;
+  }
+  if (CDD == kCtrlS) {
+    if (svc.host->GetKeyState(kVkShift) < 0) {
+      SaveFileAs();
+    } else {
+      SaveFile();
+    }
     return;
   }
   if (Recorded(RunOf(*this, CDD), [&] { pc_KeyPress(CDD); })) return;

@@ -1,7 +1,7 @@
 // Reading, deleting and inserting the text between two positions, with CR LF
 // between lines as the clipboard has it.
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -32,25 +32,30 @@ Range Normalised(const frmMain& f) {
 }  // namespace
 
 std::string frmMain::GetText() const {
-  const Range r = Normalised(*this);
-  std::string out;
+  Range r = Normalised(*this);
+  if (Lines.empty()) return {};
+  // With nothing selected, the whole document.
   if (r.X1 == r.X2 && r.Y1 == r.Y2) {
-    for (size_t i = 0; i < Lines.size(); ++i) {
-      if (i > 0) out += kCrLf;
-      out += Lines[i].Text;
-    }
-    return out;
+    r = {0, 0, 0, static_cast<int32_t>(Lines.size()) - 1};
+    r.X2 = static_cast<int32_t>(Lines[r.Y2].Text.size());
   }
   if (r.Y1 == r.Y2) return Mid(Lines[r.Y1].Text, r.X1, static_cast<size_t>(r.X2 - r.X1));
 
-  out = Mid(Lines[r.Y1].Text, r.X1) + kCrLf;
-  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) out += Lines[i].Text + kCrLf;
+  const std::string& first = Lines[r.Y1].Text;
   const std::string& last = Lines[r.Y2].Text;
+  const size_t from = std::min(static_cast<size_t>(std::max(r.X1, 0)), first.size());
   // An end past the last line's text counts that line's break as selected.
-  if (static_cast<size_t>(r.X2) <= last.size())
-    out += last.substr(0, static_cast<size_t>(r.X2));
-  else
-    out += last + kCrLf;
+  const bool lastBreak = static_cast<size_t>(r.X2) > last.size();
+  const size_t to = lastBreak ? last.size() : static_cast<size_t>(r.X2);
+  // Sized first: the text of a whole document is built without a copy.
+  size_t size = first.size() - from + 2 + to + (lastBreak ? 2 : 0);
+  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) size += Lines[i].Text.size() + 2;
+  std::string out;
+  out.reserve(size);
+  out.append(first, from).append(kCrLf);
+  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) out.append(Lines[i].Text).append(kCrLf);
+  out.append(last, 0, to);
+  if (lastBreak) out.append(kCrLf);
   return out;
 }
 
@@ -81,23 +86,30 @@ void frmMain::PastText(const std::string& txt) {
   if (GetSelect()) DeleteSelected();
 
   // Only a CR LF pair breaks a line; a lone CR or LF is a character.
-  std::vector<std::string> pieces;
-  for (size_t start = 0;;) {
-    const size_t at = txt.find(kCrLf, start);
-    pieces.push_back(txt.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 2;
-  }
-  const int32_t n = static_cast<int32_t>(pieces.size()) - 1;
+  // Counted in a loop the compiler vectorises: a big paste is mostly breaks.
+  int32_t n = 0;
+  for (size_t i = 1; i < txt.size(); ++i) n += (txt[i] == '\n') & (txt[i - 1] == '\r');
   Lines.insert(Lines.begin() + CurY + 1, static_cast<size_t>(n), LineRec{});
 
   const int32_t y0 = CurY;
   std::string& line = Lines[y0].Text;
   const std::string rest = Mid(line, CurX);
-  line = line.substr(0, static_cast<size_t>(std::max(CurX, 0))) + pieces[0];
-  for (int32_t k = 1; k <= n; ++k) Lines[y0 + k].Text = std::move(pieces[k]);
+  line.resize(std::min(line.size(), static_cast<size_t>(std::max(CurX, 0))));
+  // Each piece goes straight into its line, without a copy in between.
+  size_t start = 0;
+  for (int32_t k = 0; k <= n; ++k) {
+    const size_t at = k < n ? txt.find(kCrLf, start) : txt.size();
+    const std::string_view piece(txt.data() + start, at - start);
+    if (k == 0)
+      line.append(piece);
+    else
+      Lines[y0 + k].Text.assign(piece);
+    start = at + 2;
+  }
   CurY = y0 + n;
   CurX = static_cast<int32_t>(Lines[CurY].Text.size());
   Lines[CurY].Text += rest;
-  for (int32_t y = y0; y <= CurY; ++y) Lines[y].Parsed = 0;
+  // The lines between came in new and unparsed.
+  Lines[y0].Parsed = 0;
+  Lines[CurY].Parsed = 0;
 }

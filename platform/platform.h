@@ -115,7 +115,8 @@ class FindDialog {
   virtual void SetText(const std::string& text) = 0;
 };
 
-// Files on disk and the dialogs around them. Paths are UTF-8.
+// Files on disk and the dialogs around them. Paths, and the texts shown
+// (they name paths), are UTF-8.
 class Files {
  public:
   virtual ~Files() = default;

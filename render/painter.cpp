@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/charset.h"
 #include "core/frm_main.h"
@@ -28,27 +28,70 @@ struct Selection {
   bool exists;
 };
 
-// First position at or after `from` where `what` occurs in `text`, letters
-// compared without regard to case; npos when there is none.
-size_t FindNoCase(const std::string& text, const std::string& what, size_t from) {
-  for (size_t q = from; q < text.size() && text.size() - q >= what.size(); ++q) {
-    size_t i = 0;
-    while (i < what.size() && LCaseChar(text[q + i]) == LCaseChar(what[i])) ++i;
-    if (i == what.size()) return q;
+// Where a text occurs in a line, letters compared without regard to case.
+// Knuth-Morris-Pratt on lower-cased characters: the time is linear in the
+// line, so a search text that nearly matches everywhere costs no more.
+class NoCaseSearch {
+ public:
+  explicit NoCaseSearch(const std::string& what) : what_(what), fail_(what.size(), 0) {
+    for (char& c : what_) c = LCaseChar(c);
+    for (size_t i = 1, k = 0; i < what_.size(); ++i) {
+      while (k > 0 && what_[i] != what_[k]) k = fail_[k - 1];
+      if (what_[i] == what_[k]) ++k;
+      fail_[i] = k;
+    }
   }
-  return std::string::npos;
+
+  size_t Length() const { return what_.size(); }
+
+  // First position at or after `from`; npos when there is none.
+  size_t Find(const std::string& text, size_t from) const {
+    const size_t m = what_.size();
+    if (m == 0) return std::string::npos;
+    for (size_t i = from, k = 0; i < text.size(); ++i) {
+      const char c = LCaseChar(text[i]);
+      while (k > 0 && c != what_[k]) k = fail_[k - 1];
+      if (c == what_[k] && ++k == m) return i + 1 - m;
+    }
+    return std::string::npos;
+  }
+
+ private:
+  std::string what_;
+  std::vector<size_t> fail_;  // length of the longest proper border of each prefix
+};
+
+// Even lines other than the cursor line are shaded, one pixel row taller
+// than their own row.
+bool Striped(const frmMain& m, int32_t y) {
+  return y != m.CurY && StripeLines != 0 && y % 2 == 0;
 }
 
-// A run's colour, kept as decimal text.
-uint32_t ColourOf(const std::string& text) {
-  uint32_t colour = 0;
-  std::from_chars(text.data(), text.data() + text.size(), colour);
-  return colour;
+// The text area's background, but not under the stripes: they are filled
+// over whole rows of it before anything else is drawn there, so filling those
+// rows first would only be overwritten.
+void FillBack(frmMain& m) {
+  const int right = m.BoxWidth - 1, h = m.LineHeight;
+  if (h <= 0 || m.BoxHeight < 1) {
+    m.pc.FillBox(41, 0, right, m.BoxHeight - 1, clrBack);
+    return;
+  }
+  int64_t from = 0;  // the first row not yet filled
+  const int32_t count = modSTR::LineCount();
+  for (int32_t y = std::max(m.TopLine, 0); y < count; ++y) {
+    const int64_t r = (int64_t{y} - m.TopLine) * h;
+    if (r > m.BoxHeight) break;
+    if (!Striped(m, y)) continue;
+    if (r > from) m.pc.FillBox(41, Px(from), right, Px(r - 1), clrBack);
+    from = std::max(from, r + h + 1);
+  }
+  if (from <= m.BoxHeight - 1) m.pc.FillBox(41, Px(from), right, m.BoxHeight - 1, clrBack);
 }
 
 class RowPainter {
  public:
-  RowPainter(frmMain& m, const Selection& sel) : m_(m), pc_(m.pc), sel_(sel) {}
+  RowPainter(frmMain& m, const Selection& sel)
+      : m_(m), pc_(m.pc), sel_(sel), search_(m.SearchLine) {}
 
   // The layers of line y, whose row starts at r, bottom to top.
   void Paint(int32_t y, int r) {
@@ -63,7 +106,7 @@ class RowPainter {
         pc_.FillBox(41, r, ColumnX(n), r + h - 1, clrCurLine);
         if (FrameCurLine != 0) pc_.Frame(41, r, right, r + h - 1, clrCurFrame);
       }
-    } else if (StripeLines != 0 && y % 2 == 0) {
+    } else if (Striped(m_, y)) {
       pc_.FillBox(41, r, right, r + h, clrStripe);
     }
     if (!m_.SearchLine.empty()) SearchHits(text, r);
@@ -80,11 +123,11 @@ class RowPainter {
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
   void SearchHits(const std::string& text, int r) {
-    const std::string& what = m_.SearchLine;
-    for (size_t q = FindNoCase(text, what, 0); q != std::string::npos;
-         q = FindNoCase(text, what, q + what.size())) {
+    const size_t length = search_.Length();
+    for (size_t q = search_.Find(text, 0); q != std::string::npos;
+         q = search_.Find(text, q + length)) {
       const int64_t at = static_cast<int64_t>(q);
-      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + static_cast<int64_t>(what.size())),
+      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + static_cast<int64_t>(length)),
                   r + m_.LineHeight - 1, clrFound);
     }
   }
@@ -125,17 +168,17 @@ class RowPainter {
       FormateLine(y);
     }
     int64_t x = kTextLeft;
-    const size_t runs = std::min<size_t>(modSTR::PartCount(y), line.Parts.size());
-    for (size_t i = 0; i < runs; ++i) {
-      pc_.SetTextColor(ColourOf(line.PartColors[i]));
-      pc_.TextOut(Px(x), r, line.Parts[i]);
-      x += static_cast<int64_t>(line.Parts[i].size()) * m_.CharWidth;
-    }
+    line.Runs.ForEach(line.Text, [&](std::string_view part, uint32_t colour) {
+      pc_.SetTextColor(colour);
+      pc_.TextOut(Px(x), r, part);
+      x += static_cast<int64_t>(part.size()) * m_.CharWidth;
+    });
   }
 
   frmMain& m_;
   Surface& pc_;
   const Selection& sel_;
+  const NoCaseSearch search_;
 };
 
 }  // namespace
@@ -162,7 +205,7 @@ void frmMain::DrawBOX() {
     scOYP = TopLine;
     pc.FillBox(-1, -1, 40, pc.Height(), clrGutter);
     pc.Line(40, 0, 40, pc.Height(), clrGutterLine);
-    pc.FillBox(41, 0, BoxWidth - 1, BoxHeight - 1, clrBack);
+    FillBack(*this);
 
     // Lines above TopLine have negative rows and are never painted.
     RowPainter row(*this, sel);

@@ -28,3 +28,5 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 CHECK_PACKAGES=(desktop-file-utils appstream lintian)
+# QScintilla is the comparison of the benchmarks only, never part of the program.
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libqscintilla2-qt6-dev)

@@ -71,18 +71,16 @@ std::function<void(int32_t Y, const std::string& before)> OnTidied;
 
 void FormateLine(int32_t Y) {
   RecaseReport report{Y, {}};
-  // Emptied, not released: the runs are rebuilt at once, and reusing their
-  // storage is what keeps colouring fast.
-  Lines[Y].Parts.clear();
-  Lines[Y].PartColors.clear();
+  modSTR::ClearParts(Y);
   Lines[Y].Parsed = -1;
   // Recasing only touches keyword characters the scan has already passed and
   // keeps the length, so the stored line can be scanned in place.
   const std::string& s = Lines[Y].Text;
+  const std::string_view v(s);  // runs are handed over as views, not copies
   const size_t N = s.size();
   size_t runStart = 0;
   auto flush = [&](size_t p) {
-    if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
+    if (runStart < p) AddPart(Y, v.substr(runStart, p - runStart), modSettings::clrText);
   };
 
   for (size_t p = 0; p < N; ++p) {
@@ -90,7 +88,7 @@ void FormateLine(int32_t Y) {
     if (IsSep(c)) continue;
     if (c == '\'' || LowerMatches(s, p, "rem ")) {
       flush(p);
-      AddPart(Y, s.substr(p), modSettings::clrComment);
+      AddPart(Y, v.substr(p), modSettings::clrComment);
       // A comment ending in " _" carries on over the whole next line.
       if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
         modSTR::ClearParts(Y + 1);
@@ -103,7 +101,7 @@ void FormateLine(int32_t Y) {
       const size_t q = s.find('"', p + 1);
       if (q != std::string::npos) {
         flush(p);
-        AddPart(Y, s.substr(p, q - p + 1), modSettings::clrString);
+        AddPart(Y, v.substr(p, q - p + 1), modSettings::clrString);
         runStart = q + 1;
         p = q;
         continue;
@@ -113,7 +111,7 @@ void FormateLine(int32_t Y) {
       flush(p);
       size_t e = p + 1;
       while (e < N && IsDigit(s[e])) ++e;
-      AddPart(Y, s.substr(p, e - p), modSettings::clrNumber);
+      AddPart(Y, v.substr(p, e - p), modSettings::clrNumber);
       if (e == N) return;
       runStart = e;
       p = e - 1;
@@ -132,7 +130,7 @@ void FormateLine(int32_t Y) {
       }
       text[p] = UCaseChar(text[p]);
       for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
-      AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
+      AddPart(Y, v.substr(p, L), modSettings::clrKeyword);
       runStart = p + L;
       p += L - 1;
     }

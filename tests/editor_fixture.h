@@ -15,7 +15,8 @@ struct TestEditor {
   FakeListBox list{host};
   FakeMenu menu;
   FakeFindDialog find{host};
-  frmMain form{platform::Services{&host, &font, &list, &menu, &find}};
+  FakeFiles files;
+  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files}};
 
   TestEditor() {
     modSTR::Lines.clear();

@@ -1,5 +1,6 @@
 #pragma once
 // In-memory stand-ins for the desktop, so the editor runs without a display.
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -199,4 +200,68 @@ class FakeFindDialog : public platform::FindDialog {
 
  private:
   FakeHost& host_;
+};
+
+// A disk in memory, and the user's answers to the dialogs, given beforehand.
+class FakeFiles : public platform::Files {
+ public:
+  std::map<std::string, std::string> disk;
+  std::map<std::string, std::string> readErrors;  // by path: the reason a read fails
+  std::string writeError;                         // when set, every write fails with it
+  int writes = 0;
+  std::deque<std::string> openPaths, savePaths;  // what the dialogs give; none: cancelled
+  int openDialogs = 0, saveDialogs = 0;
+  std::string suggested;                         // the last name the save dialog showed
+  std::deque<Answer> answers;                    // to the questions, in order; none: Cancel
+  std::vector<std::string> messages, questions;  // every text shown, in order
+
+  bool Read(const std::string& path, std::string& bytes, std::string& error) override {
+    if (const auto e = readErrors.find(path); e != readErrors.end()) {
+      error = e->second;
+      return false;
+    }
+    const auto f = disk.find(path);
+    if (f == disk.end()) {
+      error = "No such file or directory";
+      return false;
+    }
+    bytes = f->second;
+    return true;
+  }
+  bool Write(const std::string& path, const std::string& bytes, std::string& error) override {
+    if (!writeError.empty()) {
+      error = writeError;
+      return false;
+    }
+    ++writes;
+    disk[path] = bytes;
+    return true;
+  }
+  std::string AskOpenPath() override {
+    ++openDialogs;
+    return Take(openPaths);
+  }
+  std::string AskSavePath(const std::string& name) override {
+    ++saveDialogs;
+    suggested = name;
+    return Take(savePaths);
+  }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  Answer AskSaveChanges(const std::string& text) override { return Ask(text); }
+  Answer AskLossySave(const std::string& text) override { return Ask(text); }
+
+ private:
+  static std::string Take(std::deque<std::string>& q) {
+    if (q.empty()) return "";
+    std::string s = q.front();
+    q.pop_front();
+    return s;
+  }
+  Answer Ask(const std::string& text) {
+    questions.push_back(text);
+    if (answers.empty()) return Answer::Cancel;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
 };

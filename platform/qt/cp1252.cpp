@@ -1,19 +1,112 @@
 #include "platform/qt/cp1252.h"
 
+#include <array>
+
 #include "core/charset.h"
 
 namespace cp1252 {
+
+namespace {
+
+// Each byte's UTF-16 unit, looked up rather than worked out per character.
+const std::array<char16_t, 256>& Table() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+      t[c] = static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    return t;
+  }();
+  return table;
+}
+
+// The bytes of UTF-16 units without LF, one per unit but for a surrogate
+// pair, which is one "?"; returns the end.
+char* EncodeStretch(const char16_t* p, const char16_t* end, char* out) {
+  // Plain ASCII first, narrowed in a loop the compiler vectorises; only a
+  // stretch with anything else in it is done again unit by unit.
+  char16_t any = 0;
+  const auto n = end - p;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    any |= p[i];
+    out[i] = static_cast<char>(p[i]);
+  }
+  if (any < 0x80) return out + n;
+  for (; p < end; ++p) {
+    const char16_t u = *p;
+    if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+      *out++ = '?';  // one character outside the BMP is one "?"
+      ++p;
+    } else {
+      *out++ = FromUnicode(QChar::isSurrogate(u) ? char32_t{0xFFFD} : char32_t{u});
+    }
+  }
+  return out;
+}
+
+// Each line's bytes; with crlf, a lone LF becomes CR LF.
+std::string Encode(const QString& text, bool crlf) {
+  const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype size = text.size();
+  size_t room = static_cast<size_t>(size);
+  if (crlf)
+    for (qsizetype i = 0; i < size; ++i) room += begin[i] == u'\n';
+  std::string out(room, '\0');
+  char* o = out.data();
+  for (qsizetype from = 0; from < size;) {
+    const qsizetype lf = crlf ? QStringView(text).indexOf(u'\n', from) : -1;
+    const qsizetype to = lf < 0 ? size : lf;
+    o = EncodeStretch(begin + from, begin + to, o);
+    if (to == size) break;
+    if (to == 0 || begin[to - 1] != u'\r') *o++ = '\r';
+    *o++ = '\n';
+    from = to + 1;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
+// The UTF-16 units of bytes.
+QString Decode(std::string_view text) {
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  for (const char c : text) *d++ = Table()[static_cast<unsigned char>(c)];
+  return out;
+}
+
+// The UTF-8 of bytes without CR: plain ASCII is copied in a loop the compiler
+// vectorises, and only a stretch with other bytes is encoded byte by byte.
+char* Utf8Stretch(const char* p, const char* end, char* out) {
+  unsigned char any = 0;
+  const auto n = end - p;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    any |= static_cast<unsigned char>(p[i]);
+    out[i] = p[i];
+  }
+  if (any < 0x80) return out + n;
+  for (; p < end; ++p) {
+    const char16_t u = Table()[static_cast<unsigned char>(*p)];
+    if (u < 0x80) {
+      *out++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *out++ = static_cast<char>(0xC0 | u >> 6);
+      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xE0 | u >> 12);
+      *out++ = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 char32_t ToUnicode(unsigned char c) {
   return Cp1252ToUnicode(c);
 }
 
 QString ToUnicode(std::string_view text) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(text.size()));
-  for (const char ch : text)
-    out.append(QChar(static_cast<char16_t>(ToUnicode(static_cast<unsigned char>(ch)))));
-  return out;
+  return Decode(text);
 }
 
 char FromUnicode(char32_t c) {
@@ -21,10 +114,31 @@ char FromUnicode(char32_t c) {
 }
 
 std::string FromUnicode(const QString& text) {
-  std::string out;
-  out.reserve(static_cast<size_t>(text.size()));
-  // Code points, so that a character outside the BMP becomes one "?".
-  for (const char32_t c : text.toUcs4()) out.push_back(FromUnicode(c));
+  return Encode(text, false);
+}
+
+std::string FromClipboard(const QString& text) {
+  return Encode(text, true);
+}
+
+QByteArray ToClipboard(std::string_view text) {
+  // Room for three bytes of UTF-8 per byte beyond ASCII; room never written
+  // to costs no memory.
+  size_t high = 0;
+  for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80;
+  QByteArray out(static_cast<qsizetype>(text.size() + 2 * high), Qt::Uninitialized);
+  char* const begin = out.data();
+  char* o = begin;
+  for (size_t i = 0; i < text.size();) {
+    const size_t cr = text.find('\r', i);
+    const size_t stop = cr == std::string_view::npos ? text.size() : cr;
+    o = Utf8Stretch(text.data() + i, text.data() + stop, o);
+    i = stop;
+    if (stop == text.size()) break;
+    if (stop + 1 == text.size() || text[stop + 1] != '\n') *o++ = '\r';
+    ++i;
+  }
+  out.truncate(o - begin);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's 8-bit characters are Windows-1252; Qt speaks Unicode. These
 // convert at the edges: keyboard text, clipboard and glyphs.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <string>
@@ -13,5 +14,10 @@ QString ToUnicode(std::string_view text);
 // "?" for a character that Windows-1252 cannot hold.
 char FromUnicode(char32_t c);
 std::string FromUnicode(const QString& text);
+// The clipboard's text: other programs separate lines with LF, the editor
+// with CR LF. Coming in, every lone LF gets its CR; going out, CR LF is LF,
+// and the text is UTF-8, half the size of UTF-16 for source code.
+std::string FromClipboard(const QString& text);
+QByteArray ToClipboard(std::string_view text);
 
 }  // namespace cp1252

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
@@ -90,6 +93,13 @@ bool IsParentOf(QObject* parent, QObject* child) {
   return child->isWidgetType() && static_cast<QWidget*>(child)->parentWidget() == parent;
 }
 
+// The first local file of a drag; empty when it carries none.
+QString DroppedFile(const QMimeData* data) {
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return QString();
+}
+
 }  // namespace
 
 // --- the canvas ---
@@ -100,6 +110,9 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   Canvases()[handle_] = this;
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);  // the pointer shape follows every move
+  // Every pixel is the canvas image's: Qt need not paint the window beneath
+  // first, which at 4K costs as much as showing the image itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   // Qt composes dead keys only for widgets that take input-method text.
   setAttribute(Qt::WA_InputMethodEnabled);
 }
@@ -226,7 +239,11 @@ void QtHost::SetCaption(const std::string& text) {
 }
 
 void QtHost::MoveCanvas(int x, int y, int w, int h) {
+  // The canvas paints every pixel of itself, so Qt paints nothing behind it;
+  // what it gives up when it shrinks or moves the window must paint again.
+  const QRegion before(canvas_.geometry());
   canvas_.setGeometry(x, y, w, h);
+  window_.update(before - QRegion(canvas_.geometry()));
 }
 
 void QtHost::RefreshCanvas() {
@@ -261,15 +278,7 @@ void QtHost::FocusCanvas() {
 }
 
 std::string QtHost::ClipboardText() {
-  // Other programs separate lines with LF; the editor expects CR LF.
-  const std::string in = cp1252::FromUnicode(QGuiApplication::clipboard()->text());
-  std::string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(in[i]);
-  }
-  return out;
+  return cp1252::FromClipboard(QGuiApplication::clipboard()->text());
 }
 
 void QtHost::ClearClipboard() {
@@ -277,12 +286,11 @@ void QtHost::ClearClipboard() {
 }
 
 void QtHost::SetClipboardText(const std::string& text) {
-  // CR LF becomes LF, so that the lines paste as lines in other programs.
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
-  QGuiApplication::clipboard()->setText(cp1252::ToUnicode(out));
+  // Plain text as UTF-8 bytes: Qt hands other programs UTF-8 anyway, and
+  // this saves building the UTF-16 of it.
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 int16_t QtHost::GetKeyState(int vk) {
@@ -404,6 +412,7 @@ MainWindow::MainWindow()
     : canvas_(new CanvasWidget(this)),
       list_(new QtListBox(canvas_)),
       menu_(this),
+      files_(this),
       host_(*this, *canvas_, timer_, menu_) {
   setWindowTitle(QStringLiteral("Form1"));
   // Application-wide, so the find dialog carries the program's icon as well.
@@ -415,8 +424,10 @@ MainWindow::MainWindow()
   setAutoFillBackground(true);
   canvas_->setGeometry(8, 8, 801, 416);
   canvas_->setFocus();
+  setAcceptDrops(true);
 
-  form_ = std::make_unique<frmMain>(platform::Services{&host_, &font_, list_, &menu_, &find_});
+  form_ =
+      std::make_unique<frmMain>(platform::Services{&host_, &font_, list_, &menu_, &find_, &files_});
   canvas_->Attach(form_.get());
   list_->Attach(form_.get());
   find_.Attach(form_.get());
@@ -437,7 +448,30 @@ void MainWindow::resizeEvent(QResizeEvent*) {
   form_->Form_Resize(width(), height());
 }
 
+void MainWindow::OpenArgument(const QString& path) {
+  const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
+  if (QFileInfo::exists(path)) {
+    form_->OpenFile(absolute);
+  } else {
+    form_->NewFile(absolute);
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
+  if (!form_->SaveChanges()) return e->ignore();
   form_->Form_Unload();
   e->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (!DroppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  const QString path = DroppedFile(e->mimeData());
+  if (path.isEmpty()) return;
+  e->acceptProposedAction();
+  // The drag ends first: a question asked inside the drop would hold up
+  // the program the file came from.
+  QTimer::singleShot(0, this, [this, path] { form_->OpenFile(path.toStdString()); });
 }

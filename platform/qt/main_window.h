@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/qt/files.h"
 #include "platform/qt/find_dialog.h"
 #include "platform/qt/glyph_font.h"
 #include "platform/qt/popup_menu.h"
@@ -123,9 +124,15 @@ class MainWindow : public QWidget {
   QtFindDialog& Find() { return find_; }
   QTimer& BlinkTimer() { return timer_; }
 
+  // The FILE of the command line: opened, or a new document bound to it
+  // when there is no such file yet.
+  void OpenArgument(const QString& path);
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   std::unique_ptr<frmMain> form_;  // first in, last out: every widget below calls into it
@@ -134,6 +141,7 @@ class MainWindow : public QWidget {
   QtListBox* list_;
   QtPopupMenu menu_;
   QtFindDialog find_;
+  QtFiles files_;
   QTimer timer_;
   QtHost host_;
 };

@@ -19,6 +19,21 @@ TEST(Cp1252Test, MapsTheWindowsBlockAndReplacesWhatItCannotHold) {
   EXPECT_EQ(cp1252::FromUnicode(QString::fromUtf8("жx😀\u0080")), "?x??");
 }
 
+TEST(Cp1252Test, TheClipboardEdgeConvertsEachByteAndLineBreak) {
+  // Every byte but LF, which the way back turns into CR LF.
+  std::string all;
+  for (int c = 0; c < 256; ++c)
+    if (c != '\n') all.push_back(static_cast<char>(c));
+  all += "\r\n\r\n\rx\r";
+  const QString out = QString::fromUtf8(cp1252::ToClipboard(all));
+  EXPECT_EQ(out.count(u'\r'), 3);  // the CRs of the pairs are gone, the three lone ones stay
+  EXPECT_EQ(out.count(u'\n'), 2);
+  EXPECT_EQ(cp1252::FromClipboard(out), all);
+  // A character outside the BMP or a lone surrogate is one "?", even before LF.
+  const QString odd = QString::fromUtf8("\xF0\x9F\x98\x80\n") + QChar(0xD800) + u'\n';
+  EXPECT_EQ(cp1252::FromClipboard(odd), "?\r\n?\r\n");
+}
+
 using ClipboardTest = QtEditorTest;
 
 TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {

@@ -10,7 +10,7 @@ out="$(run --version)" || { echo "FAIL --version exited with $?: $out"; failures
 [ "$out" = "tidybas $version" ] || { echo "FAIL --version printed [$out]"; failures=$((failures + 1)); }
 for option in --help -h; do
   out="$(run "$option")" || { echo "FAIL $option exited with $?: $out"; failures=$((failures + 1)); }
-  grep -q -- '--version' <<<"$out" && grep -q '^Usage: .*tidybas' <<<"$out" ||
+  grep -q -- '--version' <<<"$out" && grep -q '^Usage: .*tidybas \[options\] \[FILE\]' <<<"$out" ||
     { echo "FAIL $option printed [$out]"; failures=$((failures + 1)); }
 done
 [ "$failures" -eq 0 ]

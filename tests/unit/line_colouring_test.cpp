@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/charset.h"
 #include "core/line_store.h"
 #include "settings/settings.h"
 #include "syntax/syntax.h"
@@ -29,8 +31,10 @@ class Colouring : public ::testing::Test {
   }
   static Runs RunsOf(int y) {
     Runs out;
-    for (int i = 0; i < modSTR::PartCount(y); ++i)
-      out.emplace_back(Lines[y].Parts[i], std::stoul(Lines[y].PartColors[i]));
+    const auto parts = modSTR::Parts(y);
+    const auto colours = modSTR::PartColors(y);
+    EXPECT_EQ(parts.size(), static_cast<size_t>(modSTR::PartCount(y)));
+    for (size_t i = 0; i < parts.size(); ++i) out.emplace_back(parts[i], std::stoul(colours[i]));
     return out;
   }
   // Colours a single line and checks the runs reproduce the (recased) text.
@@ -175,6 +179,138 @@ TEST_F(Colouring, HostileLinesAreCutWithoutLoss) {
     Colour(text);  // checks the runs reproduce the line
   }
   EXPECT_EQ(Colour(huge), (Runs{{huge, clrText}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The colouring rules written out step by step, positions counted from 1
+// and every keyword tried in list order, as slow and literal as they read:
+// the fast colourer must give what this gives, line for line.
+struct ReferenceLine {
+  std::string text;
+  Runs runs;
+  int16_t parsed = 0;
+};
+
+bool RefSep(const std::string& s, size_t pos) {  // 1-based
+  return IsTechSymb(s.substr(pos - 1, 1)) == -1;
+}
+
+std::string RefLower(std::string s) {
+  for (char& c : s) c = LCaseChar(c);
+  return s;
+}
+
+void RefColour(std::vector<ReferenceLine>& doc, size_t Y) {
+  ReferenceLine& line = doc[Y];
+  line.runs.clear();
+  line.parsed = -1;
+  const std::string scan = line.text;
+  const size_t N = scan.size();
+  size_t runStart = 1;
+  auto add = [&](size_t from, size_t to, uint32_t colour) {  // both 1-based, inclusive
+    line.runs.emplace_back(line.text.substr(from - 1, to - from + 1), colour);
+  };
+  auto flush = [&](size_t p) {
+    if (runStart < p) add(runStart, p - 1, clrText);
+  };
+  for (size_t p = 1; p <= N; ++p) {
+    const char c = scan[p - 1];
+    bool comment = false, done = false;
+    if (!RefSep(scan, p)) {
+      if (c == '\'' || RefLower(scan.substr(p - 1, 4)) == "rem ") {
+        comment = true;
+      } else if (c == '"' && scan.find('"', p) != std::string::npos) {
+        const size_t q = scan.find('"', p) + 1;
+        flush(p);
+        add(p, q, clrString);
+        runStart = q + 1;
+        p = q;
+      } else if (modSettings::ColorNumbers == -1 && c >= '0' && c <= '9') {
+        flush(p);
+        size_t e = p;
+        while (e <= N && scan[e - 1] >= '0' && scan[e - 1] <= '9') ++e;
+        add(p, e - 1, clrNumber);
+        if (e > N) done = true;
+        runStart = e;
+        p = e - 1;
+      } else {
+        for (const std::string& k : modSettings::Keywords) {
+          const size_t L = k.size();
+          if (L == 0 || p + L - 1 > N) continue;
+          if (RefLower(scan.substr(p - 1, L)) != k) continue;
+          if (p != 1 && !RefSep(scan, p - 1)) continue;
+          if (p + L - 1 != N && !RefSep(scan, p + L)) continue;
+          flush(p);
+          std::string& t = line.text;
+          t[p - 1] = UCaseChar(t[p - 1]);
+          for (size_t i = p; i < p + L - 1; ++i) t[i] = LCaseChar(t[i]);
+          add(p, p + L - 1, clrKeyword);
+          runStart = p + L;
+          p = p + L - 1;
+          break;
+        }
+      }
+    }
+    if (done) return;
+    if (comment) {
+      flush(p);
+      add(p, N, clrComment);
+      if (N >= 2 && scan.substr(N - 2) == " _" && Y + 1 < doc.size()) {
+        doc[Y + 1].runs = {{doc[Y + 1].text, clrComment}};
+        doc[Y + 1].parsed = -1;
+      }
+      return;
+    }
+    if (p == N && runStart <= N) add(runStart, N, clrText);
+  }
+}
+
+// Lines made of the pieces the colourer tells apart, in any order and case.
+std::vector<std::string> GeneratedDocument(size_t count) {
+  static const std::vector<std::string> pieces = {
+      "dim",    "DIM",  "Print", "pRiNt", "lcase$", "ucase$(", "mid$", "end", "elseif", "as",
+      "string", "x",    "name$", "lorem", "rem ",   "REM ",    "rem",  "'",   "\"",     "\"hi\"",
+      " ",      "  ",   ",",     ".",     "(",      ")",       "@",    "#",   ";",      "=",
+      "+",      ":",    "\t",    "0",     "12",     "3.5",     "x1",   "_",   " _",     "\xC9t\xC9",
+      "\xE9",   "\x8A", "if",    "then",  "for",    "to",      "next", "ifx", "dimmer", "a=b",
+  };
+  std::mt19937 rng(2026);
+  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 14);
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < count; ++i) {
+    std::string line;
+    for (size_t n = length(rng); n > 0; --n) line += pieces[piece(rng)];
+    if (i % 7 == 0) line += " _";  // a continuation, often after a comment
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(Colouring, EveryLineOfALargeDocumentColoursAsTheRulesSay) {
+  for (const int16_t numbers : {int16_t{-1}, int16_t{0}}) {
+    modSettings::ColorNumbers = numbers;
+    const auto texts = GeneratedDocument(20000);
+    Load(texts);
+    std::vector<ReferenceLine> ref;
+    for (const auto& t : texts) ref.push_back({t, {}, 0});
+    size_t continued = 0;
+    for (size_t y = 0; y < texts.size(); ++y) {
+      FormateLine(static_cast<int>(y));
+      RefColour(ref, y);
+      // This line, and the next one while the continuation rule has set it.
+      for (size_t k = y; k <= y + 1 && k < texts.size(); ++k) {
+        ASSERT_EQ(Lines[k].Text, ref[k].text) << "line " << k << " numbers " << numbers;
+        ASSERT_EQ(RunsOf(static_cast<int>(k)), ref[k].runs)
+            << "line " << k << " [" << texts[k] << "] numbers " << numbers;
+        ASSERT_EQ(Lines[k].Parsed, ref[k].parsed) << "line " << k;
+      }
+      if (y + 1 < texts.size() && ref[y + 1].parsed == -1) ++continued;
+    }
+    EXPECT_GT(continued, 100u);  // the document does exercise the rule
+  }
 }
 
 }  // namespace

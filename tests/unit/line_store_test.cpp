@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 using modSTR::Lines;
 
 namespace {
@@ -36,16 +42,15 @@ TEST(LineStore, RunsComeBackInOrderWithTheirColours) {
   modSTR::AddPart(0, "bc", 0xFFFFFFu);
   modSTR::AddPart(0, "", 8421504);
   ASSERT_EQ(modSTR::PartCount(0), 3);
-  EXPECT_EQ(Lines[0].Parts, (std::vector<std::string>{"a", "bc", ""}));
-  EXPECT_EQ(Lines[0].PartColors, (std::vector<std::string>{"0", "16777215", "8421504"}));
-  EXPECT_EQ(std::stoul(Lines[0].PartColors[1]), 0xFFFFFFu);
+  EXPECT_EQ(modSTR::Parts(0), (std::vector<std::string>{"a", "bc", ""}));
+  EXPECT_EQ(modSTR::PartColors(0), (std::vector<std::string>{"0", "16777215", "8421504"}));
+  EXPECT_EQ(std::stoul(modSTR::PartColors(0)[1]), 0xFFFFFFu);
 
   Lines[0].Parsed = -1;
   Lines[0].Mark = 1;
   modSTR::ClearParts(0);
   EXPECT_EQ(modSTR::PartCount(0), 0);
-  EXPECT_EQ(Lines[0].Parts.capacity(), 0u);
-  EXPECT_EQ(Lines[0].PartColors.capacity(), 0u);
+  EXPECT_FALSE(Lines[0].Runs.HasStorage());
   EXPECT_EQ(Lines[0].Text, "abc");
   EXPECT_EQ(Lines[0].Parsed, -1);
   EXPECT_EQ(Lines[0].Mark, 1);
@@ -64,7 +69,7 @@ TEST(LineStore, InsertLineMovesWholeRecordsDown) {
   EXPECT_EQ(Lines[1].Parsed, 0);
   EXPECT_EQ(Lines[2].Mark, 1);
   EXPECT_EQ(Lines[2].Parsed, -1);
-  EXPECT_EQ(Lines[2].Parts, (std::vector<std::string>{"one"}));
+  EXPECT_EQ(modSTR::Parts(2), (std::vector<std::string>{"one"}));
 
   modSTR::InsertLine(0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"", "zero", "", "one", "two"}));
@@ -100,6 +105,154 @@ TEST(LineStore, TheOnlyLineIsNeverDeleted) {
   ASSERT_EQ(modSTR::LineCount(), 1);
   EXPECT_EQ(Lines[0].Text, "keep me");
   EXPECT_EQ(Lines[0].Mark, 1);
+}
+
+TEST(LineStore, BehavesAsAnArrayThroughAnyMixOfChanges) {
+  // The same changes on a plain vector of (text, mark); inserts and erases
+  // land anywhere, so the records cross the store's gap in every direction.
+  using Model = std::vector<std::pair<std::string, int16_t>>;
+  // Starting as a loaded document starts: every record in place, no gap.
+  Model model;
+  Lines.assign(30, LineRec{});
+  for (size_t i = 0; i < 30; ++i)
+    model.emplace_back(Lines[i].Text = "loaded " + std::to_string(i), 0);
+  std::mt19937 rng(11);
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(rng); };
+  for (int step = 0; step < 4000; ++step) {
+    const std::string text = "line " + std::to_string(step) + std::string(pick(40), 'x');
+    const size_t at = pick(model.size());
+    switch (pick(6)) {
+      case 0: {
+        // Marked lines, or empty records as a paste inserts them.
+        const size_t n = pick(70);
+        const bool empty = step % 3 == 0;
+        LineRec r;
+        r.Text = empty ? "" : text;
+        r.Mark = empty ? 0 : 1;
+        Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), n, r);
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), n, {r.Text, r.Mark});
+        break;
+      }
+      case 1:
+      case 2: {
+        const size_t to = std::min(model.size(), at + pick(3));
+        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(at),
+                    Lines.begin() + static_cast<std::ptrdiff_t>(to));
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at),
+                    model.begin() + static_cast<std::ptrdiff_t>(to));
+        break;
+      }
+      case 3:
+        modSTR::InsertLine(static_cast<int32_t>(at));
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {"", 0});
+        break;
+      case 4:
+        if (model.size() > 1 && at < model.size()) {
+          modSTR::DeleteLine(static_cast<int32_t>(at));
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        break;
+      default:
+        Lines.emplace_back().Text = text;
+        model.emplace_back(text, 0);
+        break;
+    }
+    ASSERT_EQ(Lines.size(), model.size()) << "step " << step;
+    if (step % 50 == 0 || model.size() < 20) {
+      size_t i = 0;
+      for (const LineRec& l : Lines) {
+        ASSERT_EQ(l.Text, model[i].first) << "line " << i << " after step " << step;
+        ASSERT_EQ(l.Mark, model[i].second) << "line " << i << " after step " << step;
+        ++i;
+      }
+    }
+  }
+  Lines.resize(3);
+  ASSERT_EQ(modSTR::LineCount(), 3);
+  EXPECT_EQ(Lines.back().Text, model[2].first);
+  Lines.assign(2, LineRec{});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"", ""}));
+}
+
+// Runs reading back as added, whatever way the store holds them: few and
+// short, many, long, in many colours, or texts that are not the line's.
+TEST(LineStore, RunsReadBackAsAddedInEveryForm) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<std::string, uint32_t>> runs;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"six short",
+                   "Dim a = 1 ' x",
+                   {{"Dim", 5}, {" a = ", 0}, {"1", 9}, {" ", 0}, {"' x", 7}, {"", 0}}});
+  Case many{"seventy runs", "", {}};
+  for (int i = 0; i < 70; ++i) {
+    many.runs.emplace_back(std::to_string(i), static_cast<uint32_t>(i % 3));
+    many.text += std::to_string(i);
+  }
+  cases.push_back(many);
+  cases.push_back(
+      {"a long run", std::string(300, 'a') + "b", {{std::string(300, 'a'), 0xFF}, {"b", 1}}});
+  Case colours{"forty colours", "", {}};
+  for (uint32_t i = 0; i < 40; ++i) {
+    colours.runs.emplace_back("c", 0x10000 * i + 3);
+    colours.text += "c";
+  }
+  cases.push_back(colours);
+  Case palette{"three hundred colours", std::string(300, 'z'), {}};
+  for (uint32_t i = 0; i < 300; ++i) palette.runs.emplace_back("z", 0x123400 + i);
+  cases.push_back(palette);
+  cases.push_back({"not the line's text", "abc", {{"a", 1}, {"stale", 2}, {"bc", 3}}});
+  cases.push_back({"beyond the line", "ab", {{"ab", 1}, {"c", 2}}});
+
+  for (const Case& c : cases) {
+    Make({"before"});
+    Lines[0].Text = c.text;
+    std::vector<std::string> texts, colours;
+    for (const auto& [part, colour] : c.runs) {
+      modSTR::AddPart(0, part, colour);
+      texts.push_back(part);
+      colours.push_back(std::to_string(colour));
+    }
+    EXPECT_EQ(modSTR::PartCount(0), static_cast<int32_t>(c.runs.size())) << c.name;
+    EXPECT_EQ(modSTR::Parts(0), texts) << c.name;
+    EXPECT_EQ(modSTR::PartColors(0), colours) << c.name;
+    modSTR::ClearParts(0);
+    EXPECT_EQ(modSTR::PartCount(0), 0) << c.name;
+    EXPECT_FALSE(Lines[0].Runs.HasStorage()) << c.name;
+  }
+}
+
+TEST(LineStore, RecordsThatShareRunsKeepTheirOwnWhenOneChanges) {
+  // Enough runs to need storage of their own, which the new line shares.
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += static_cast<char>('a' + i);
+  Make({text.c_str()});
+  for (int i = 0; i < 20; ++i) modSTR::AddPart(0, text.substr(i, 1), static_cast<uint32_t>(i));
+  const auto before = modSTR::PartColors(0);
+  modSTR::InsertLine(0);
+  ASSERT_EQ(modSTR::PartCount(0), 20);  // the stale runs travel into the new line
+  modSTR::AddPart(1, "", 99);           // one more run on the moved line only
+  EXPECT_EQ(modSTR::PartCount(0), 20);
+  EXPECT_EQ(modSTR::PartCount(1), 21);
+  modSTR::ClearParts(0);
+  modSTR::AddPart(0, "", 5);
+  auto colours = modSTR::PartColors(1);
+  colours.pop_back();
+  EXPECT_EQ(colours, before);
+  EXPECT_EQ(modSTR::Parts(1)[19], "t");
+}
+
+TEST(LineStore, ANewLineHoldsNoneOfTheStorageOfTheLineItWasMadeFrom) {
+  const std::string longLine(1000000, 'x');
+  Make({longLine.c_str()});
+  for (int i = 0; i < 50; ++i) modSTR::InsertLine(0);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(Lines[i].Text.empty());
+    EXPECT_LT(Lines[i].Text.capacity(), 1000u) << "line " << i;
+  }
+  EXPECT_EQ(Lines[50].Text.size(), 1000000u);
 }
 
 }  // namespace

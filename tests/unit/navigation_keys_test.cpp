@@ -188,12 +188,12 @@ TEST_F(NavigationTest, DeleteKeepsStaleSelectionEndsInsideTheDocument) {
 TEST_F(NavigationTest, DeleteAtTheEndOfTheLastLineOnlyRecolorsAndRepaints) {
   Load({"abc"}, 3, 0);
   Lines[0].Parsed = -1;
-  Lines[0].Parts = {"stale"};
-  Lines[0].PartColors = {"0"};
+  modSTR::ClearParts(0);
+  modSTR::AddPart(0, "stale", 0);
   const int refreshes = ed.host.refreshes;
   Press(kDelete);
   EXPECT_EQ(Texts(), (Doc{"abc"}));
-  EXPECT_EQ(Lines[0].Parts, (Doc{"abc"}));
+  EXPECT_EQ(modSTR::Parts(0), (Doc{"abc"}));
   EXPECT_EQ(ed.host.refreshes, refreshes + 1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,40 @@ TEST_F(Painter, EvenLinesAreStripedOneRowIntoTheNextLine) {
   EXPECT_EQ(At(300, Row(0) + 5), S::clrStripe);
 }
 
+TEST_F(Painter, EveryRowOfTheTextAreaIsRepaintedWhateverItShowedBefore) {
+  // Along a column with no text each pixel row is the back, a stripe or the
+  // cursor line's frame, laid in the painter's order; whatever the canvas
+  // held before must not show through anywhere.
+  for (const int16_t stripes : {int16_t{-1}, int16_t{0}})
+    for (const int lines : {3, 40})
+      for (const int top : {0, 1, 2, 3})
+        for (const int cursor : {0, 1, 4, 1000}) {
+          Show(std::vector<std::string>(lines, ""), 0, 0);
+          S::StripeLines = stripes;
+          f.TopLine = top;
+          f.CurY = f.scOCYP = std::min(top + cursor, lines - 1);
+          f.pc.FillBox(0, 0, f.pc.Width(), f.pc.Height(), 0x123456);
+          Paint();
+          std::vector<uint32_t> want(static_cast<size_t>(f.BoxHeight), S::clrBack);
+          for (int y = top; y < lines && Row(y - top) <= f.BoxHeight; ++y) {
+            const int r = Row(y - top);
+            auto set = [&](int from, int to, uint32_t c) {
+              for (int i = std::max(from, 0); i <= to && i < f.BoxHeight; ++i) want[i] = c;
+            };
+            if (y == f.CurY) {
+              set(r, r + 15, S::clrBack);
+              set(r, r, S::clrCurFrame);
+              set(r + 15, r + 15, S::clrCurFrame);
+            } else if (stripes && y % 2 == 0) {
+              set(r, r + 16, S::clrStripe);
+            }
+          }
+          for (int i = 0; i < f.BoxHeight; ++i)
+            ASSERT_EQ(At(300, i), want[i]) << "row " << i << ": lines " << lines << ", top " << top
+                                           << ", cursor " << f.CurY << ", stripes " << stripes;
+        }
+}
+
 TEST_F(Painter, CursorLineHighlightEndsWhereItsTextEnds) {
   Show({"", "", "", "abc"}, 0, 3);
   const int r = Row(3);
@@ -144,13 +179,19 @@ TEST_F(Painter, SearchHitsIgnoreCaseAndNeverOverlap) {
       {"aaaa", "aa", {{41, 76}}},         // two hits side by side
       {"abc", "abcd", {}},
       {"abc", "x", {}},
+      // A partial match that fails must still find a hit that began inside it.
+      {"aabaaab", "aab", {{41, 68}, {73, 100}}},
+      {"ABABAC", "abac", {{57, 92}}},
+      {"xAaAab", "aab", {{65, 92}}},
+      {std::string(100000, 'a'), std::string(50, 'a') + "b", {}},
   };
   for (const Case& c : cases) {
     Show({"", c.text}, 0, 0);
     f.SearchLine = c.search;
     Paint();
-    EXPECT_EQ(Spans(Row(1) + 1, S::clrFound), c.boxes) << c.text << " / " << c.search;
-    EXPECT_EQ(Spans(Row(1) + 15, S::clrFound), c.boxes) << c.text << " / " << c.search;
+    EXPECT_EQ(Spans(Row(1) + 1, S::clrFound), c.boxes) << c.text.substr(0, 20) << " / " << c.search;
+    EXPECT_EQ(Spans(Row(1) + 15, S::clrFound), c.boxes)
+        << c.text.substr(0, 20) << " / " << c.search;
     EXPECT_EQ(Spans(Row(2), S::clrFound), std::vector<Span>{});
   }
 }
@@ -255,8 +296,9 @@ TEST_F(Painter, StaleLinesAreColouredWhenShownAndRunsDrawnInTheirColours) {
   EXPECT_TRUE(TextAt(Row(1)).empty());
 
   // Parsed runs are drawn as they stand, each after the one before.
-  Lines[2].Parts = {"x", "y"};
-  Lines[2].PartColors = {"255", "65280"};
+  modSTR::ClearParts(2);
+  modSTR::AddPart(2, "x", 255);
+  modSTR::AddPart(2, "y", 65280);
   Paint();
   const auto runs = TextAt(Row(2));
   ASSERT_EQ(runs.size(), 2u);

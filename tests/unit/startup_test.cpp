@@ -22,7 +22,8 @@ TEST(StartUp, DemoDocumentIsLoadedAndColoured) {
     EXPECT_EQ(Lines[y].Mark, 0);
   }
   EXPECT_EQ(modSTR::PartCount(2), 0);
-  EXPECT_EQ(Lines[0].PartColors, std::vector<std::string>{std::to_string(modSettings::clrComment)});
+  EXPECT_EQ(modSTR::PartColors(0),
+            std::vector<std::string>{std::to_string(modSettings::clrComment)});
   EXPECT_EQ(f.CurX, 0);
   EXPECT_EQ(f.CurY, 0);
   EXPECT_EQ(f.GetSelect(), 0);

@@ -287,7 +287,7 @@ TEST_F(UndoTest, ALineThatContinuesACommentComesBackUnrecased) {
   f.scOYP = -1;
   f.DrawBOX();
   EXPECT_EQ(Lines[2].Text, "end");
-  EXPECT_EQ(Lines[2].Parts, std::vector<std::string>{"end"});
+  EXPECT_EQ(modSTR::Parts(2), std::vector<std::string>{"end"});
   Redo();
   EXPECT_EQ(Texts(), (Doc{"_", "End"}));
 }

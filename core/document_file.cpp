@@ -1,0 +1,202 @@
+#include "core/document_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/charset.h"
+#include "core/line_store.h"
+
+namespace docfile {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The code point that starts at s[i], strictly as UTF-8 allows it (no
+// overlong forms, no surrogates, nothing above U+10FFFF); i moves past it.
+// False, with i unchanged, where the bytes are not UTF-8.
+bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) {
+    cp = b;
+    ++i;
+    return true;
+  }
+  size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 1;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 2;
+    cp = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 3;
+    cp = b & 0x07;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return false;
+  }
+  if (s.size() - i <= n) return false;  // cut short by the end
+  for (size_t k = 1; k <= n; ++k) {
+    const unsigned char c = byte(i + k);
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
+    cp = cp << 6 | (c & 0x3F);
+  }
+  i += n + 1;
+  return true;
+}
+
+// Where the next byte at or after i that is not ASCII stands; eight at a time.
+size_t SkipAscii(std::string_view s, size_t i) {
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+bool ValidUtf8(std::string_view s) {
+  char32_t cp;
+  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i))
+    if (!NextCodePoint(s, i, cp)) return false;
+  return true;
+}
+
+void AppendUtf8(std::string& out, unsigned char c) {
+  const char32_t u = Cp1252ToUnicode(c);
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | u >> 6));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {  // every character of the set lies below U+10000
+    out.push_back(static_cast<char>(0xE0 | u >> 12));
+    out.push_back(static_cast<char>(0x80 | (u >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+}  // namespace
+
+Decoded Decode(std::string_view bytes) {
+  Decoded d;
+  const bool utf8 = ValidUtf8(bytes);
+  d.format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
+  if (utf8 && bytes.starts_with(kBom)) {
+    d.format.bom = true;
+    bytes.remove_prefix(kBom.size());
+  }
+  const size_t firstLf = bytes.find('\n');
+  d.format.crlf = firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r';
+  const std::string_view lineBreak = d.format.crlf ? "\r\n" : "\n";
+  d.format.finalBreak = bytes.ends_with(lineBreak);
+  if (d.format.finalBreak) bytes.remove_suffix(lineBreak.size());
+
+  // The editor joins lines with CR LF: an LF file gains a CR before each LF.
+  std::string& out = d.text;
+  out.reserve(
+      bytes.size() +
+      (d.format.crlf ? 0 : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))));
+  const bool lf = !d.format.crlf;
+  for (size_t i = 0; i < bytes.size();) {
+    // A run that goes over as it is: up to the next LF of an LF file, or the
+    // next character that UTF-8 spells with more than one byte.
+    size_t end = lf ? std::min(bytes.find('\n', i), bytes.size()) : bytes.size();
+    if (utf8) end = std::min(end, SkipAscii(bytes.substr(0, end), i));
+    out.append(bytes, i, end - i);
+    i = end;
+    if (i == bytes.size()) break;
+    if (bytes[i] == '\n') {
+      out += "\r\n";
+      ++i;
+    } else {
+      char32_t cp;
+      NextCodePoint(bytes, i, cp);
+      const char ch = UnicodeToCp1252(cp);
+      if (ch == '?') ++d.replaced;
+      out.push_back(ch);
+    }
+  }
+  return d;
+}
+
+std::string Encode(const LineStore& lines, const Format& format) {
+  const std::string_view lineBreak = format.crlf ? "\r\n" : "\n";
+  size_t size = format.bom ? kBom.size() : 0;
+  for (const LineRec& line : lines) size += line.Text.size() + lineBreak.size();
+  std::string out;
+  out.reserve(format.encoding == Encoding::Utf8 ? size + size / 8 : size);
+  if (format.bom) out += kBom;
+  for (size_t y = 0; y < lines.size(); ++y) {
+    if (y > 0) out += lineBreak;
+    const std::string& text = lines[y].Text;
+    if (format.encoding == Encoding::Cp1252) {
+      out += text;
+    } else {
+      for (const char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
+    }
+  }
+  if (format.finalBreak) out += lineBreak;
+  return out;
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    if (NextCodePoint(utf8, i, cp)) {
+      out.push_back(UnicodeToCp1252(cp));
+    } else {
+      out.push_back('?');
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string BaseName(const std::string& path) {
+  // Both separators, so that every desktop's paths work here.
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SizeError(uint64_t bytes) {
+  if (bytes <= kMaxBytes) return "";
+  return "it is " + std::to_string(bytes) + " bytes long, more than the " +
+         std::to_string(kMaxBytes) + " this editor can hold";
+}
+
+std::string OpenFailed(const std::string& path, const std::string& reason) {
+  return "Cannot open \u201C" + path + "\u201D: " + reason + ".\nThe document was not changed.";
+}
+
+std::string OpenedLossy(const std::string& path, int64_t replaced) {
+  return "\u201C" + path + "\u201D holds " + std::to_string(replaced) +
+         " characters that this editor cannot show; each is shown as \u201C?\u201D.";
+}
+
+std::string SaveFailed(const std::string& path, const std::string& reason) {
+  return "Cannot save \u201C" + path + "\u201D: " + reason +
+         ".\nThe file on disk was not changed, and the document is still unsaved.";
+}
+
+std::string SaveLossy(const std::string& path, int64_t replaced) {
+  return "Saving over \u201C" + path + "\u201D writes \u201C?\u201D in place of " +
+         std::to_string(replaced) +
+         " characters that this editor could not show: they would change in the file.\n"
+         "Save anyway, or save under a new name?";
+}
+
+std::string UnsavedChanges(const std::string& path) {
+  const std::string what = path.empty() ? "The document" : "\u201C" + BaseName(path) + "\u201D";
+  return what + " has unsaved changes. Save them?";
+}
+
+}  // namespace docfile

@@ -1,0 +1,54 @@
+#pragma once
+// A document as a file holds it: how its bytes become the editor's text and
+// how the lines go back to bytes, kept as they were found.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/line_store.h"
+
+namespace docfile {
+
+enum class Encoding { Utf8, Cp1252 };
+
+// How a file wrote its text, so that a save writes it the same way. The
+// defaults are those of a new file.
+struct Format {
+  Encoding encoding = Encoding::Utf8;
+  bool bom = false;        // UTF-8 that began with a byte-order mark
+  bool crlf = false;       // lines end with CR LF, else with LF
+  bool finalBreak = true;  // the last line ends with a line break too
+};
+
+// A file's text in the editor's characters, lines joined with CR LF.
+struct Decoded {
+  std::string text;
+  Format format;
+  int64_t replaced = 0;  // characters that Windows-1252 cannot hold, now "?"
+};
+
+// UTF-8 when the bytes are valid UTF-8, else Windows-1252. Only the file's
+// own line break separates lines; any other CR or LF stays in its line, so
+// that a save gives back every byte.
+Decoded Decode(std::string_view bytes);
+std::string Encode(const LineStore& lines, const Format& format);
+
+// Windows-1252 text of UTF-8 (a file name for the caption); "?" for what it
+// cannot hold, and for bytes that are not UTF-8.
+std::string FromUtf8(std::string_view utf8);
+// The last part of a path.
+std::string BaseName(const std::string& path);
+
+// Lines and columns are 32-bit: no file larger than this fits.
+constexpr uint64_t kMaxBytes = 0x7FFFFFFF;
+// Empty when a file of this size fits, else the reason it does not.
+std::string SizeError(uint64_t bytes);
+
+// What the user is told and asked (UTF-8: they name paths).
+std::string OpenFailed(const std::string& path, const std::string& reason);
+std::string OpenedLossy(const std::string& path, int64_t replaced);
+std::string SaveFailed(const std::string& path, const std::string& reason);
+std::string SaveLossy(const std::string& path, int64_t replaced);
+std::string UnsavedChanges(const std::string& path);
+
+}  // namespace docfile

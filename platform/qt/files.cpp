@@ -1,0 +1,193 @@
+#include "platform/qt/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/document_file.h"
+
+namespace {
+
+std::string Reason(int err) {
+  return std::strerror(err);
+}
+
+// Retries what a signal interrupted.
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+QString Title() {
+  return QGuiApplication::applicationDisplayName();
+}
+
+const QStringList& Filters() {
+  static const QStringList filters = {QStringLiteral("BASIC sources (*.bas)"),
+                                      QStringLiteral("All files (*)")};
+  return filters;
+}
+
+std::string PathOf(const QFileDialog& dialog) {
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? std::string() : chosen.first().toStdString();
+}
+
+}  // namespace
+
+bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& error) {
+  // Not blocking, so that a named pipe cannot hang the editor at open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = Reason(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    error = Reason(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    ok = false;
+    error = Reason(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    // A device or a pipe may never end.
+    ok = false;
+    error = "it is not a regular file";
+  } else if (error = docfile::SizeError(static_cast<uint64_t>(st.st_size)); !error.empty()) {
+    ok = false;  // refused before a byte is held
+  }
+  if (ok) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ok = false;
+        error = Reason(errno);
+        break;
+      }
+      if (n == 0) break;  // the file shrank while it was read
+      done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+bool QtFiles::Write(const std::string& path, const std::string& bytes, std::string& error) {
+  // Through a symbolic link the file it names is replaced; the link stays.
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat st {};
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      error = Reason(EISDIR);
+      return false;
+    }
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);  // a new file gets what any new file gets
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string temp = folder + ".tidybas-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    error = Reason(err);
+    return false;
+  }
+  // The rename itself reaches the disk with the folder; the file is saved
+  // whether or not this succeeds.
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::string QtFiles::AskOpenPath() {
+  QFileDialog dialog(window_, QStringLiteral("Open"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(Filters());
+  return dialog.exec() == QDialog::Accepted ? PathOf(dialog) : std::string();
+}
+
+std::string QtFiles::AskSavePath(const std::string& suggested) {
+  QFileDialog dialog(window_, QStringLiteral("Save As"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(Filters());
+  if (!suggested.empty()) dialog.selectFile(QString::fromStdString(suggested));
+  return dialog.exec() == QDialog::Accepted ? PathOf(dialog) : std::string();
+}
+
+void QtFiles::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, Title(), QString::fromStdString(text), QMessageBox::Ok,
+                  window_);
+  box.exec();
+}
+
+platform::Files::Answer QtFiles::AskSaveChanges(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, Title(), QString::fromStdString(text),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return Answer::Save;
+    case QMessageBox::Discard:
+      return Answer::Discard;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+platform::Files::Answer QtFiles::AskLossySave(const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, Title(), QString::fromStdString(text),
+                  QMessageBox::Save | QMessageBox::Cancel, window_);
+  QPushButton* saveAs = box.addButton(QStringLiteral("Save As\u2026"), QMessageBox::AcceptRole);
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == saveAs) return Answer::SaveAs;
+  return box.clickedButton() == box.button(QMessageBox::Save) ? Answer::Save : Answer::Cancel;
+}

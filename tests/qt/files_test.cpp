@@ -1,0 +1,364 @@
+// Files through the real window: the command line's FILE, Ctrl+S, Ctrl+O, the
+// questions before unsaved work goes, a dropped file and saves that fail.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "qt_fixture.h"
+
+namespace {
+
+class FilesTest : public QtEditorTest {
+ protected:
+  QTemporaryDir dir;
+
+  std::string PathOf(const QString& name) { return dir.filePath(name).toStdString(); }
+  std::string Put(const QString& name, const std::string& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return PathOf(name);
+  }
+  std::string Get(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return "(unreadable)";
+    return f.readAll().toStdString();
+  }
+  QString Caption() { return window->windowTitle(); }
+
+  void Key(int key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(window->windowHandle(), key, mods);
+  }
+  void Type(const QString& text) { QTest::keyClicks(&Canvas(), text); }
+  // The whole document as the clipboard gets it.
+  QString Copied() {
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+  }
+
+  // Acts on the next modal dialog of this kind once it is up; a message
+  // box's text is kept.
+  template <class Dialog>
+  void OnDialog(std::function<void(Dialog*)> act) {
+    auto* poll = new QTimer(window.get());
+    QObject::connect(poll, &QTimer::timeout, [this, poll, act] {
+      auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      if (auto* box = qobject_cast<QMessageBox*>(d)) shown.push_back(box->text());
+      act(d);
+    });
+    poll->start(10);
+  }
+  // Presses the message box's button with this text.
+  void Press(const QString& text) {
+    OnDialog<QMessageBox>([text](QMessageBox* box) {
+      for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == text) return QTest::mouseClick(b, Qt::LeftButton);
+      ADD_FAILURE() << "no button " << text.toStdString();
+      box->close();
+    });
+  }
+  // In the file dialog: goes to the file's folder, types its name over what
+  // the name box holds and clicks Open or Save. Typing opens the name
+  // completion's pop-up, which would take the click.
+  void Choose(const std::string& path) {
+    OnDialog<QFileDialog>([path](QFileDialog* d) {
+      const QFileInfo file(QString::fromStdString(path));
+      if (d->directory() != file.absoluteDir()) d->setDirectory(file.absolutePath());
+      // A user types once the folder is listed (a file the dialog selects
+      // comes with the listing), and with the focus in the name box: only
+      // then does the name replace the selected file.
+      auto* list = d->findChild<QAbstractItemView*>("listView");
+      const int entries =
+          file.absoluteDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == entries; }));
+      QTest::qWait(0);
+      auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+      d->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      name->setFocus();
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, file.fileName());
+      if (QCompleter* c = name->completer()) c->popup()->hide();
+      auto* buttons = d->findChild<QDialogButtonBox*>();
+      for (QAbstractButton* b : buttons->buttons())
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+          return QTest::mouseClick(b, Qt::LeftButton);
+      ADD_FAILURE() << "no button to accept the file";
+      d->reject();
+    });
+  }
+
+  std::vector<QString> shown;  // texts of the message boxes, in order
+};
+
+TEST_F(FilesTest, TheCommandLinesFileIsTheDocument) {
+  const std::string path = Put("hello.bas", "' h\xC3\xA9llo\r\nPrint 1\r\n\r\nEnd\r\n");
+  window->OpenArgument(QString::fromStdString(path));
+  EXPECT_EQ(Caption(), "hello.bas - Form1");
+  EXPECT_EQ(Copied(), QString::fromUtf8("' héllo\nPrint 1\n\nEnd"));
+  EXPECT_EQ(modSTR::LineCount(), 4);
+  EXPECT_EQ(Form().CurY, 0);
+  EXPECT_EQ(Form().TopLine, 0);
+}
+
+TEST_F(FilesTest, ANameWithNoFileYetIsAnEmptyDocumentThatSavingCreates) {
+  const std::string path = PathOf("new.bas");
+  window->OpenArgument(QString::fromStdString(path));
+  EXPECT_EQ(Caption(), "new.bas - Form1");
+  EXPECT_EQ(modSTR::LineCount(), 1);
+  EXPECT_EQ(Text(0), "");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  Type("print 1");
+  EXPECT_EQ(Caption(), "*new.bas - Form1");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Get(path), "Print 1\n");
+  EXPECT_EQ(Caption(), "new.bas - Form1");
+}
+
+TEST_F(FilesTest, CtrlSKeepsTheFilesEncodingAndLineBreaks) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTF-8, CR LF, final break", "' caf\xC3\xA9\r\nPrint 1\r\n"},
+      {"UTF-8, LF, no final break", "' caf\xC3\xA9\nPrint 1"},
+      {"Windows-1252, LF, final break", "' caf\xE9\nPrint 1\n"},
+      {"Windows-1252, CR LF, no final break", "' caf\xE9\r\nPrint 1"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    const std::string path = Put("keep.bas", bytes);
+    window->OpenArgument(QString::fromStdString(path));
+    Type("x");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Get(path), "x" + bytes) << name;
+    EXPECT_EQ(Caption(), "keep.bas - Form1") << name;
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FilesTest, ClosingAskedAboutUnsavedChanges) {
+  struct Case {
+    const char* button;
+    bool closes;
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"Cancel", false, "' a\n"},
+      {"Discard", true, "' a\n"},
+      {"Save", true, "x' a\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();  // a fresh window for each answer
+    const std::string path = Put("close.bas", "' a\n");
+    window->OpenArgument(QString::fromStdString(path));
+    Type("x");
+    shown.clear();
+    Press(c.button);
+    EXPECT_EQ(window->close(), c.closes) << c.button;
+    ASSERT_EQ(shown.size(), 1u) << c.button;
+    EXPECT_TRUE(shown[0].contains("close.bas")) << c.button;
+    EXPECT_EQ(Get(path), c.onDisk) << c.button;
+    EXPECT_EQ(window->isVisible(), !c.closes) << c.button;
+    if (!c.closes) {
+      EXPECT_EQ(Copied().toStdString(), "x' a") << "the document stays";
+    }
+  }
+}
+
+TEST_F(FilesTest, ClosingWithoutChangesAsksNothing) {
+  const std::string path = Put("plain.bas", "' a\n");
+  window->OpenArgument(QString::fromStdString(path));
+  Key(Qt::Key_Down);  // moving is no change
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FilesTest, SavingTheDemoOnClosingAsksForAName) {
+  Type("x");
+  EXPECT_EQ(Caption(), "*Form1");
+  const std::string path = PathOf("demo.bas");
+  Press("Save");
+  Choose(path);
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(Get(path).substr(0, 9), "x' by QEL");
+}
+
+TEST_F(FilesTest, CtrlOChoosesAFileThenAsksAboutTheChanges) {
+  const std::string a = Put("a.bas", "' a\n"), b = Put("b.bas", "' b\r\n");
+  window->OpenArgument(QString::fromStdString(a));
+  Type("x");
+  Choose(b);
+  Press("Discard");
+  Key(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(Caption(), "b.bas - Form1");
+  EXPECT_EQ(Copied(), "' b");
+  EXPECT_EQ(Get(a), "' a\n");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains("a.bas"));
+}
+
+TEST_F(FilesTest, CtrlShiftSSavesUnderANewName) {
+  const std::string a = Put("a.bas", "' a\n"), b = PathOf("b.bas");
+  window->OpenArgument(QString::fromStdString(a));
+  Type("x");
+  Choose(b);
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Get(b), "x' a\n");
+  EXPECT_EQ(Get(a), "' a\n");
+  EXPECT_EQ(Caption(), "b.bas - Form1");
+}
+
+TEST_F(FilesTest, ADroppedFileOpensAsWithCtrlO) {
+  const std::string a = Put("a.bas", "' a\n"), b = Put("dropped.bas", "' dropped\n");
+  window->OpenArgument(QString::fromStdString(a));
+  Type("x");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(b))});
+  const QPoint at = Canvas().geometry().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(window.get(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(window.get(), &drop);
+  ASSERT_TRUE(drop.isAccepted());
+  Press("Save");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Caption() == "dropped.bas - Form1"; }));
+  EXPECT_EQ(Get(a), "x' a\n");
+  EXPECT_EQ(Copied(), "' dropped");
+}
+
+TEST_F(FilesTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
+  QDir(dir.path()).mkdir("folder");
+  const std::string big = PathOf("big.bas");
+  {
+    QFile f(QString::fromStdString(big));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64{3} << 30));  // sparse: nothing is written
+  }
+  const std::pair<std::string, QString> cases[] = {
+      {PathOf("folder"), "Is a directory"},
+      {big, "more than the 2147483647"},
+  };
+  for (const auto& [path, reason] : cases) {
+    shown.clear();
+    Press("OK");
+    window->OpenArgument(QString::fromStdString(path));
+    ASSERT_EQ(shown.size(), 1u) << path;
+    EXPECT_TRUE(shown[0].contains(QString::fromStdString(path))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(reason)) << shown[0].toStdString();
+    EXPECT_EQ(Caption(), "Form1");
+    EXPECT_EQ(modSTR::LineCount(), 10) << "still the demo";
+  }
+}
+
+TEST_F(FilesTest, CharactersThatCannotBeShownAreToldAboutAndSavingOverThemAsks) {
+  const std::string path = Put("ru.bas", "' \xD0\xB4\xD0\xB0\n");
+  Press("OK");
+  window->OpenArgument(QString::fromStdString(path));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(" 2 "));
+  EXPECT_EQ(Copied(), "' ??");
+
+  Press("Cancel");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].contains(" 2 "));
+  EXPECT_EQ(Get(path), "' \xD0\xB4\xD0\xB0\n");
+
+  const std::string copy = PathOf("copy.bas");
+  Press(QString::fromUtf8("Save As…"));
+  Choose(copy);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Get(copy), "' ??\n");
+  EXPECT_EQ(Get(path), "' \xD0\xB4\xD0\xB0\n");
+  EXPECT_EQ(Caption(), "copy.bas - Form1");
+}
+
+// A file larger than the process may write makes the write itself fail,
+// whatever the permissions (the tests may run as root).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_;
+};
+
+TEST_F(FilesTest, ASaveThatCannotBeWrittenLeavesTheFileAndTheDocumentUnsaved) {
+  const std::string old = "' " + std::string(3000, 'o') + "\n";
+  const std::string path = Put("full.bas", old);
+  window->OpenArgument(QString::fromStdString(path));
+  Type("x");
+  Press("OK");
+  {
+    FileSizeLimit limit(old.size());
+    Key(Qt::Key_S, Qt::ControlModifier);
+  }
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(path)));
+  EXPECT_TRUE(shown[0].contains("File too large")) << shown[0].toStdString();
+  EXPECT_EQ(Get(path), old);
+  EXPECT_EQ(Caption(), "*full.bas - Form1");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.bas"})
+      << "no temporary file is left";
+
+  // The folder that held the file has become a file itself.
+  const QString folder = dir.filePath("sub");
+  QDir(dir.path()).mkdir("sub");
+  const std::string inner = Put("sub/in.bas", "' in\n");
+  Press("Discard");
+  window->OpenArgument(QString::fromStdString(inner));
+  Type("y");
+  QDir(folder).removeRecursively();
+  Put("sub", "not a folder");
+  Press("OK");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(shown[2].contains("Not a directory")) << shown[2].toStdString();
+  EXPECT_EQ(Get(PathOf("sub")), "not a folder");
+  EXPECT_EQ(Caption(), "*in.bas - Form1");
+}
+
+TEST_F(FilesTest, ASaveKeepsTheFilesPermissions) {
+  const std::string path = Put("mode.bas", "' m\n");
+  ASSERT_EQ(chmod(path.c_str(), 0741), 0);
+  window->OpenArgument(QString::fromStdString(path));
+  Type("x");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Get(path), "x' m\n");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0741u);
+}
+
+}  // namespace
