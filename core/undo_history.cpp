@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "syntax/syntax.h"
@@ -16,6 +17,7 @@ size_t RecBytes(const LineRec& r) {
   return sizeof(LineRec) + r.Text.size() + static_cast<size_t>(r.Runs.Count()) * 8;
 }
 
+// A line's runs as text and colour, to compare two colourings of a line.
 std::vector<std::pair<std::string, uint32_t>> RunsOf(const LineRec& r) {
   std::vector<std::pair<std::string, uint32_t>> runs;
   r.Runs.ForEach(r.Text, [&](std::string_view part, uint32_t colour) {

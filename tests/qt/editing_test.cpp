@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <cmath>
 
+#include "platform/qt/cp1252.h"
 #include "qt_fixture.h"
 #include "settings/settings.h"
 
@@ -218,6 +219,33 @@ TEST_F(EditingTest, CopyPutsTheSelectionOnTheClipboardAndPasteTakesItBack) {
   ASSERT_EQ(modSTR::LineCount(), 5);
   EXPECT_EQ(Text(3), "seca");
   EXPECT_EQ(Text(4), "?");
+}
+
+TEST_F(EditingTest, AWholeDocumentGoesOutAndComesBackThroughTheClipboard) {
+  // Long and short lines, plain ASCII and not, lone CRs and empty lines: the
+  // clipboard edge takes different roads for each.
+  std::vector<std::string> lines;
+  QString expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = "line " + std::to_string(i);
+    if (i % 3 == 0) line += " caf\xE9 \x80 \x93q\x94";
+    if (i % 5 == 0) line += std::string(40 + i % 50, 'x');
+    if (i % 7 == 0) line += "\rlone";
+    if (i % 11 == 0) line.clear();
+    lines.push_back(line);
+    if (i) expected += u'\n';
+    expected += cp1252::ToUnicode(line);
+  }
+  Load(lines);
+  QTest::keyClick(&Canvas(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&Canvas(), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(QGuiApplication::clipboard()->text(), expected);
+
+  Load({"", "tail"});
+  QTest::keyClick(&Canvas(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(modSTR::LineCount(), 3001);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(Text(i), lines[i]) << "line " << i;
+  EXPECT_EQ(Text(3000), "tail");
 }
 
 TEST_F(EditingTest, ClicksPlaceTheCursorAndSelect) {
