@@ -32,42 +32,50 @@ bool StartLarge(TestEditor& ed, benchmark::State& state) {
   return true;
 }
 
-// One typed character in the middle line, with its repaint, recorded and not
-// recorded in turn, so that both meet the same load of a busy machine. Inside
-// an open recording a command runs as it would with no history at all; that
-// recording is closed afterwards, outside the time. The line is put back
-// after each character so that every one types into the same line.
+// Typed characters in the middle line, with their repaints, recorded and not
+// recorded in turn, so that both meet the same load of a busy machine. Each
+// turn types a run of characters, as a typist does, and puts the line back
+// afterwards, outside the time. Inside an open recording a command runs as it
+// would with no history at all; that recording is closed outside the time.
 void BM_TypeInTheMiddle(benchmark::State& state) {
+  constexpr int kRun = 8;
   TestEditor ed;
   if (!StartLarge(ed, state)) return;
   frmMain& f = ed.form;
   using Clock = std::chrono::steady_clock;
   Clock::duration recorded{}, plain{};
   auto type = [&](Clock::duration& total) {
-    int16_t code = 'a';
-    const auto t0 = Clock::now();
-    f.pc_KeyPress(code);
-    total += Clock::now() - t0;
-    modSTR::Lines[kMiddle].Text.pop_back();
-    --f.CurX;
+    for (int i = 0; i < kRun; ++i) {
+      int16_t code = 'a';
+      const auto t0 = Clock::now();
+      f.pc_KeyPress(code);
+      total += Clock::now() - t0;
+    }
+  };
+  auto putBack = [&] {
+    std::string& text = modSTR::Lines[kMiddle].Text;
+    text.resize(text.size() - kRun);
+    f.CurX -= kRun;
     f.UnSelect();
   };
   auto typePlain = [&] {
     const Caret here{f.CurX, f.CurY, f.CurX, f.CurY, f.CurX, f.CurY};
     f.History.Begin(here, f.TopLine, StepKind::Other);
     type(plain);
+    putBack();
     f.History.End(here);
   };
   bool recordedFirst = true;  // the order alternates, so that neither always follows the other
   for (auto _ : state) {
-    if (recordedFirst) type(recorded);
-    typePlain();
-    if (!recordedFirst) type(recorded);
+    if (!recordedFirst) typePlain();
+    type(recorded);
+    putBack();
+    if (recordedFirst) typePlain();
     recordedFirst = !recordedFirst;
   }
   auto us = [&](Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count() /
-           static_cast<double>(state.iterations());
+           static_cast<double>(state.iterations() * kRun);
   };
   state.counters["recorded_us"] = us(recorded);
   state.counters["plain_us"] = us(plain);
