@@ -10,15 +10,12 @@
 #include "core/line_store.h"
 #include "input/keyboard_hook.h"
 #include "platform/qt/main_window.h"
+#include "window_fixture.h"
 
 class QtEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Module state outlives a window; each test starts as a fresh program.
-    modKeybHook::HookHandle = 0;
-    modKeybHook::OldWndProc = nullptr;
-    modKeybHook::WheelDir = 0;
-    modKeybHook::Main = nullptr;
+    window_fixture::ResetModules();
     window = std::make_unique<MainWindow>();
     window->show();
     window->activateWindow();
@@ -32,15 +29,7 @@ class QtEditorTest : public ::testing::Test {
   const std::string& Text(int y) { return modSTR::Lines.at(y).Text; }
 
   // Replaces the document, cursor at the start, and repaints.
-  void Load(const std::vector<std::string>& lines) {
-    modSTR::Lines.assign(lines.size(), LineRec{});
-    for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
-    Form().CurX = Form().CurY = Form().WantX = Form().TopLine = 0;
-    Form().UnSelect();
-    Form().scOYP = -1;
-    Form().DrawBOX();
-    Form().ClearHistory();
-  }
+  void Load(const std::vector<std::string>& lines) { window_fixture::Load(Form(), lines); }
 
   // Puts the cursor at column x of line y, no selection, and repaints.
   void PutCursor(int x, int y) {

@@ -1,0 +1,114 @@
+// The file services on the real Windows calls (run under Wine on Linux).
+#include "platform/win32/files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/text.h"
+
+namespace {
+
+// A fresh folder for one test, named in UTF-8 with a character outside ASCII.
+class Win32FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir = wintext::ToUtf8(temp) + "tidybas-files-\xC3\xA9-" +
+          std::to_string(GetCurrentProcessId()) + "-" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    CreateDirectoryW(wintext::FromUtf8(dir).c_str(), nullptr);
+  }
+  void TearDown() override {
+    // Whatever a test left in its folder, then the folder.
+    WIN32_FIND_DATAW found;
+    const std::wstring wdir = wintext::FromUtf8(dir);
+    HANDLE h = FindFirstFileW((wdir + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring p = wdir + L"\\" + found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          RemoveDirectoryW(p.c_str());
+        else
+          DeleteFileW(p.c_str());
+      } while (FindNextFileW(h, &found));
+      FindClose(h);
+    }
+    RemoveDirectoryW(wdir.c_str());
+  }
+  std::string Path(const std::string& name) const { return dir + "\\" + name; }
+  // The folder's entries, to see that no temporary file stays behind.
+  int Entries() const {
+    WIN32_FIND_DATAW found;
+    int n = 0;
+    HANDLE h = FindFirstFileW((wintext::FromUtf8(dir) + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") ++n;
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return n;
+  }
+
+  std::string dir;
+  Win32Files files;
+};
+
+TEST_F(Win32FilesTest, WriteThenReadGivesTheSameBytes) {
+  // NUL bytes, CR LF, lone LF and bytes above 127 all survive.
+  const std::string cases[] = {"", std::string("a\0b\r\nc\nd\xE9\xFF", 11), "PRINT 1\r\n"};
+  for (const std::string& bytes : cases) {
+    const std::string path = Path("prog \xE2\x82\xAC.bas");
+    std::string error;
+    ASSERT_TRUE(files.Write(path, bytes, error)) << error;
+    std::string back = "old";
+    ASSERT_TRUE(files.Read(path, back, error)) << error;
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(Entries(), 1) << "a temporary file stayed behind";
+  }
+}
+
+TEST_F(Win32FilesTest, WriteReplacesAnExistingFileWhole) {
+  const std::string path = Path("prog.bas");
+  std::string error;
+  ASSERT_TRUE(files.Write(path, std::string(10000, 'x'), error));
+  ASSERT_TRUE(files.Write(path, "short", error));
+  std::string back;
+  ASSERT_TRUE(files.Read(path, back, error));
+  EXPECT_EQ(back, "short");
+}
+
+TEST_F(Win32FilesTest, AFailedWriteLeavesTheTargetAndReportsTheReason) {
+  // The target's folder has become a file: nothing can be created inside it.
+  const std::string blocker = Path("sub");
+  std::string error;
+  ASSERT_TRUE(files.Write(blocker, "I am a file", error));
+  EXPECT_FALSE(files.Write(blocker + "\\prog.bas", "new", error));
+  EXPECT_FALSE(error.empty());
+
+  // A target that cannot be replaced (a folder of that name) keeps its contents too.
+  const std::string kept = Path("kept.bas");
+  ASSERT_TRUE(files.Write(kept, "old text", error));
+  ASSERT_TRUE(CreateDirectoryW(wintext::FromUtf8(Path("folder.bas")).c_str(), nullptr));
+  error.clear();
+  EXPECT_FALSE(files.Write(Path("folder.bas"), "new", error));
+  EXPECT_FALSE(error.empty());
+  std::string back;
+  ASSERT_TRUE(files.Read(kept, back, error));
+  EXPECT_EQ(back, "old text");
+  EXPECT_EQ(Entries(), 3) << "a temporary file stayed behind";
+}
+
+TEST_F(Win32FilesTest, ReadingAFolderOrAMissingFileFailsWithAReason) {
+  std::string bytes = "unchanged", error;
+  EXPECT_FALSE(files.Read(dir, bytes, error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(files.Read(Path("missing.bas"), bytes, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(bytes, "unchanged");
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+#!/usr/bin/env python3
+"""End-to-end test of the Windows program under Wine on an X server.
+
+Drives tidybas.exe with real X input (xdotool), reads the document back
+through the clipboard (xclip) and looks at colours on the screen (import): the
+glyphs themselves differ between font renderers, colours do not.
+
+Usage: smoke.py TIDYBAS.EXE   (DISPLAY, WINEPREFIX and PATH to wine64 set)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+EXE = sys.argv[1]
+TIMEOUT = 20  # seconds for any window to appear or go
+KEY_DELAY = "80"  # ms between keys: the editor drops navigation keys within 30 ms
+
+YELLOW = (255, 255, 0)  # the search highlight
+BACKGROUND = (224, 224, 224)  # the window's client area
+DEMO = [
+    "' by QEL",
+    "' contact: editor@example.org",
+    "",
+    "Dim NAME$ As String",
+    "Dim age$ As String",
+    'Input "What is your name"; NAME$',
+    'Print "Hello, "; NAME$; "! ";',
+    'Input "How old are you"; age$',
+    'Print "The user, "; NAME$; " is "; age$; " years old"',
+    "End",
+]
+
+failures = []
+helpers = []  # processes to end at exit (clipboard owners)
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def run(*args, timeout=10):
+    return subprocess.run(args, capture_output=True, text=True, timeout=timeout)
+
+
+def xdo(*args):
+    run("xdotool", *args)
+
+
+def keys(*names):
+    xdo("key", "--delay", KEY_DELAY, *names)
+    time.sleep(0.3)
+
+
+def type_text(text):
+    xdo("type", "--delay", "40", text)
+    time.sleep(0.3)
+
+
+def wait_for(condition, what, timeout=TIMEOUT, required=True):
+    """The condition's first true value; a time-out fails the whole test."""
+    end = time.time() + timeout
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    if required:
+        raise SystemExit("FAIL timed out waiting for " + what)
+    return None
+
+
+def window(name):
+    out = run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % name).stdout.split()
+    return out[0] if out else None
+
+
+def set_clipboard(text):
+    # xclip serves the selection until another program takes it.
+    p = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    p.stdin.write(text.encode("utf-8"))
+    p.stdin.close()
+    helpers.append(p)
+    time.sleep(0.3)
+
+
+def clipboard():
+    return run("xclip", "-o", "-selection", "clipboard").stdout
+
+
+def copied(*key_names):
+    """What the editor puts on the X clipboard when these keys are pressed."""
+    set_clipboard("-")
+    keys(*key_names)
+    return wait_for(lambda: (lambda t: t if t != "-" else None)(clipboard()), "the copy")
+
+
+def copy_all():
+    """The whole document through Ctrl+A, Ctrl+C and the X clipboard, as lines."""
+    return copied("ctrl+a", "ctrl+c").replace("\r\n", "\n").split("\n")
+
+
+class Screen:
+    """The root window's pixels, as (r, g, b) by (x, y), pop-up menus included."""
+
+    def __init__(self):
+        size = run("xdotool", "getdisplaygeometry").stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                                   capture_output=True, timeout=20).stdout
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+
+def canvas_origin(s):
+    """The canvas's top-left pixel on the screen: a grey gutter pixel with the
+    window's background for 8 pixels to its left and above it."""
+    for y in range(8, 200):
+        for x in range(8, 200):
+            p = s.pixel(x, y)
+            if p[0] == p[1] == p[2] and 150 < p[0] < 210 and \
+                    all(s.pixel(x - d, y) == BACKGROUND for d in range(1, 9)) and \
+                    all(s.pixel(x, y - d) == BACKGROUND for d in range(1, 9)):
+                return x, y
+    return None
+
+
+def yellow_columns(s, row):
+    """The x (canvas pixels) of highlighted pixels across the middle of a text row."""
+    y = oy + row * line_height + line_height // 2
+    return [x for x in range(44, 780) if s.pixel(ox + x, y) == YELLOW]
+
+
+def click(x, y, button=1):
+    xdo("mousemove", str(ox + x), str(oy + y))
+    time.sleep(0.1)
+    xdo("click", str(button))
+    time.sleep(0.3)
+
+
+def top_line():
+    """The first shown line, from where its highlight starts: line i holds the
+    search text after i dots, so its box starts 3 pixels before column i."""
+    cols = yellow_columns(Screen(), 0)
+    return round((cols[0] + 3 - 44) / char_width) if cols else None
+
+
+def start():
+    return subprocess.Popen(["wine64", EXE], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+proc = start()
+try:
+    # Wine now and then never shows a program's first window (about one start
+    # in sixty): such a start is ended and made once more.
+    if not wait_for(lambda: window("Form1"), "the main window", required=False):
+        print("note: no window after %ds; starting once more" % TIMEOUT, flush=True)
+        proc.kill()
+        run("wineserver", "-k")
+        proc = start()
+    wait_for(lambda: window("Form1"), "the main window")
+    check(True, 'the window opens with the caption "Form1"')
+    time.sleep(1)
+    screen = Screen()
+    origin = canvas_origin(screen)
+    if not check(origin is not None, "the canvas sits 8 pixels inside the grey client area"):
+        raise SystemExit(1)
+    ox, oy = origin
+    # "by QEL" at column 2 of line 0 is highlighted from the start; its box
+    # begins 3 pixels before the column, so the highlight gives the font's size.
+    line_height = 15
+    row0 = [x for x in range(44, 780) if screen.pixel(ox + x, oy + 7) == YELLOW]
+    check(bool(row0), 'the demo\'s "by QEL" is highlighted at start-up')
+    char_width = (row0[0] + 3 - 44) // 2 if row0 else 8
+    check(char_width == 8 and row0[-1] - row0[0] + 1 >= 6 * 8,
+          "character cells are 8 pixels wide: %r" % row0[:1])
+
+    # The blink timer: the caret at column 0 of line 0 comes and goes.
+    seen = set()
+    for _ in range(10):
+        seen.add(Screen().pixel(ox + 44, oy + 10) == (0, 0, 0))
+        time.sleep(0.15)
+    check(seen == {True, False}, "the caret blinks")
+
+    # Focus the canvas with a click below the text: the cursor goes to the end.
+    click(300, 300)
+    check(copy_all() == DEMO, "the demo document reads back through the clipboard")
+
+    # Typing: recased keywords, spaced operators, Enter keeping the indentation.
+    click(300, 300)
+    keys("Return")
+    type_text("    if a=1 then")
+    keys("Return")
+    type_text("print a")
+    keys("Return")
+    lines = copy_all()
+    check(lines[10:12] == ["    If a = 1 Then", "    Print a"],
+          "typing recases and respaces, Enter keeps the indentation: %r" % lines[10:13])
+
+    # Completion: one match replaces at once; several open the list, Down and
+    # Space pick the second.
+    click(300, 300)
+    type_text("prin")
+    keys("ctrl+space")
+    type_text(" b")
+    keys("Return")
+    type_text("pri")
+    keys("ctrl+space")
+    keys("Down", "space")
+    lines = copy_all()
+    check(lines[12:14] == ["    Print b", "    Private"],
+          "Ctrl+Space completes, from the list too: %r" % lines[12:14])
+
+    # Shift+arrows select; Ctrl+C puts the selection on the Windows clipboard.
+    click(300, 300)
+    check(copied("shift+Left", "shift+Left", "shift+Left", "ctrl+c") == "ate",
+          "Shift+Left three times selects three characters")
+    # Ctrl and Shift as the key state tells them: the start of the document, then its first line.
+    got = copied("ctrl+Home", "shift+End", "ctrl+c")
+    check(got == "' by QEL", "Ctrl+Home, then Shift+End selects the first line: %r" % got)
+
+    # The mouse: a drag selects, a double-click selects a word (line 3 is
+    # "Dim NAME$ As String").
+    def gap(column):
+        return 44 + column * char_width + 1
+
+    y3 = 3 * line_height + 7
+    xdo("mousemove", str(ox + gap(0)), str(oy + y3))
+    time.sleep(0.1)
+    xdo("mousedown", "1")
+    for c in (1, 2, 3):
+        time.sleep(0.1)
+        xdo("mousemove", str(ox + gap(c)), str(oy + y3))
+    time.sleep(0.1)
+    xdo("mouseup", "1")
+    time.sleep(0.3)
+    got = copied("ctrl+c")
+    check(got == "Dim", "dragging selects: %r" % got)
+    xdo("mousemove", str(ox + gap(6)), str(oy + y3))
+    time.sleep(0.1)
+    xdo("click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(0.3)
+    got = copied("ctrl+c")
+    check(got == "NAME$", "a double-click selects the word: %r" % got)
+
+    # Ctrl+V of text from an X program, Windows-1252 letters included, and back.
+    click(300, 300)
+    set_clipboard("caf\u00e9 \u20ac1\nmore")
+    keys("Return", "ctrl+v")
+    lines = copy_all()
+    check(lines[14:16] == ["    caf\u00e9 \u20ac1", "more"],
+          "Ctrl+V pastes the X clipboard as lines, and Ctrl+C gives it back: %r" % lines[14:16])
+
+    # The context menu: Cut and Copy only with a selection, Past with clipboard text.
+    def menu_states():
+        """Enabled state of the first three items: black text, not grey."""
+        xdo("mousemove", str(ox + 300), str(oy + 100))
+        time.sleep(0.1)
+        xdo("click", "3")
+        time.sleep(0.8)
+        s = Screen()
+        mx, my = ox + 300, oy + 100
+        # Rows of text of the menu, top down, each as "has black pixels".
+        bands, inside = [], False
+        for y in range(my + 3, min(my + 220, s.height)):  # below the frame
+            row = [s.pixel(x, y) for x in range(mx + 8, mx + 60)]
+            ink = [p for p in row if max(p) < 200]
+            if ink and not inside:
+                bands.append(False)
+            inside = bool(ink)
+            if ink and any(max(p) < 40 for p in ink):
+                bands[-1] = True
+        keys("Escape")
+        print("     menu text rows, black or not:", bands)
+        return bands[:3]
+
+    click(300, 300)
+    check(menu_states() == [False, False, True],
+          "the menu without a selection: Cut and Copy disabled, Past enabled")
+    keys("shift+Left")
+    check(menu_states() == [True, True, True], "the menu with a selection: all three enabled")
+
+    # While the menu's modal loop runs the canvas keeps the focus, so the
+    # thread hook hands each arrow to the editor too (once, though Windows
+    # shows it to the hook twice). The clicks put the cursor at column 7 of
+    # line 3; two Downs take it to line 5, whose column 7 holds "W" (one or
+    # four would find "$" or "H").
+    click(44 + 7 * char_width + 1, 3 * line_height + 7)
+    xdo("click", "3")
+    time.sleep(0.8)
+    keys("Down", "Down", "Escape")
+    got = copied("shift+Right", "ctrl+c")
+    check(got == "W", "arrows pressed in the open menu move the editor's cursor as well: %r" % got)
+
+    # The wheel, through the canvas's subclassed procedure: three lines a notch.
+    set_clipboard("\n".join("." * i + "by QEL" for i in range(60)))
+    click(300, 300)
+    keys("ctrl+a", "ctrl+v")
+    xdo("mousemove", str(ox + 300), str(oy + 100))
+    for _ in range(30):  # back to the top first
+        xdo("click", "4")
+    time.sleep(0.5)
+    check(top_line() == 0, "the pasted document shows from its first line")
+    xdo("click", "5")
+    time.sleep(0.5)
+    check(top_line() == 3, "one notch toward the user scrolls three lines down")
+    xdo("click", "--repeat", "2", "--delay", "100", "5")
+    time.sleep(0.5)
+    check(top_line() == 9, "two more notches scroll six more lines")
+    xdo("click", "4")
+    time.sleep(0.5)
+    check(top_line() == 6, "a notch away from the user scrolls three lines up")
+
+    # Ctrl+F: the find dialog, its text highlighted live as it is typed.
+    click(300, 300)
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog")
+    check(True, "Ctrl+F opens the find dialog")
+    time.sleep(0.5)
+    keys("End", "shift+Home")  # the word at the cursor came first: type over it
+    type_text("..........by")
+    time.sleep(0.5)
+    s = Screen()
+    shown = [row for row in range(20) if yellow_columns(s, row)]
+    # Lines 10 and on hold ten dots before "by"; line 6 is at the top.
+    check(shown and shown[0] == 4 and len(shown) >= 10,
+          "the typed search text is highlighted live on the lines that hold it: rows %r" % shown)
+    keys("Escape", "Return")
+    check(window("Find") is not None, "Escape and Enter (the default button) leave it open")
+    # Tab goes from the text box through "Find" and "Next" to "Close".
+    keys("Tab", "Tab", "Tab", "space")
+    wait_for(lambda: window("Find") is None, "the find dialog to hide")
+    check([row for row in range(20) if yellow_columns(Screen(), row)] == shown,
+          '"Close" hides the dialog and the highlight stays')
+    click(300, 300)
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog again")
+
+    # Closing: the window goes, the find dialog with it, the program exits 0
+    # (the demo was edited, so first the question: No, do not save).
+    click(300, 300)
+    keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question about unsaved changes")
+    keys("n")
+    wait_for(lambda: proc.poll() is not None, "the program to end")
+    check(proc.returncode == 0, "closing the window unhooks and exits 0 (exit code %r)"
+          % proc.returncode)
+    check(window("Find") is None, "the find dialog closes with the main window")
+
+    # A file named on the command line: read, edited, saved with its CR LF
+    # line breaks, and the question before unsaved changes are closed.
+    folder = tempfile.mkdtemp(prefix="tidybas-smoke-")
+    path = os.path.join(folder, "prog.bas")
+    with open(path, "wb") as f:
+        f.write(b"print 1\r\nprint 2\r\n")
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + path.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window(r"prog\.bas - Form1"), 'the window "prog.bas - Form1"')
+    check(True, "a FILE on the command line opens, its name in the caption")
+    time.sleep(0.5)
+    click(300, 300)
+    lines = copy_all()
+    check(lines[:2] == ["Print 1", "Print 2"], "the file's text reads back: %r" % lines)
+    click(300, 300)
+    type_text(" ' ok")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark in the caption")
+    keys("ctrl+s")
+    wait_for(lambda: window(r"prog\.bas - Form1"), "the caption without the mark")
+    with open(path, "rb") as f:
+        saved = f.read()
+    check(saved == b"Print 1\r\nPrint 2 ' ok\r\n",
+          "Ctrl+S writes the edit with the file's line breaks: %r" % saved)
+    click(300, 300)
+    type_text("x")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark again")
+    # Undo back to the saved text clears the mark; redo sets it again.
+    keys("ctrl+z")
+    check(wait_for(lambda: window(r"prog\.bas - Form1"), "undo's caption", required=False),
+          "Ctrl+Z undoes the typing back to the saved state")
+    keys("ctrl+y")
+    check(wait_for(lambda: window(r"\*prog\.bas - Form1"), "redo's caption", required=False),
+          "Ctrl+Y redoes it")
+    keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question about unsaved changes")
+    keys("Escape")  # Cancel
+    wait_for(lambda: window("tidybas") is None, "the question to go")
+    time.sleep(0.5)
+    check(proc.poll() is None and window(r"\*prog\.bas - Form1") is not None,
+          "Cancel keeps the window and the changes")
+    keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question again")
+    keys("n")  # No: close without saving
+    wait_for(lambda: proc.poll() is not None, "the program to end")
+    with open(path, "rb") as f:
+        check(f.read() == saved and proc.returncode == 0,
+              "No closes without saving and exits 0 (exit code %r)" % proc.returncode)
+    shutil.rmtree(folder)
+finally:
+    if proc.poll() is None:
+        proc.kill()
+    for h in helpers:
+        if h.poll() is None:
+            h.kill()
+
+if failures:
+    print("smoke: %d check(s) failed" % len(failures))
+    sys.exit(1)
+print("smoke: all checks passed")

@@ -1,0 +1,336 @@
+// The real Win32 window under Wine: the messages the layer turns into the
+// editor's events, and the windows it makes. Keys and the pop-up menu come
+// from real input in the smoke test (tests/win32/smoke.py).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/frm_main.h"
+#include "core/line_store.h"
+#include "input/keyboard_hook.h"
+#include "platform/win32/main_window.h"
+#include "settings/settings.h"
+#include "window_fixture.h"
+// DROPFILES, after <windows.h>.
+#include <shlobj.h>
+
+namespace {
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_fixture::ResetModules();
+    window = std::make_unique<Win32Window>(GetModuleHandleW(nullptr));
+    window->Show(SW_SHOWNORMAL);
+    canvas = window->Canvas();
+  }
+  void TearDown() override { window.reset(); }
+
+  frmMain& Form() { return window->Form(); }
+  const std::string& Text(int y) { return modSTR::Lines.at(y).Text; }
+
+  void Load(const std::vector<std::string>& lines) { window_fixture::Load(Form(), lines); }
+  // The middle of column c's cell on line y, as a mouse message's lParam.
+  LPARAM Cell(int c, int y) {
+    return MAKELPARAM(44 + c * Form().CharWidth + Form().CharWidth / 2,
+                      (y - Form().TopLine) * Form().LineHeight + Form().LineHeight / 2);
+  }
+  static RECT ChildRect(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  static std::wstring TextOf(HWND w) {
+    wchar_t buffer[256] = {};
+    GetWindowTextW(w, buffer, 256);
+    return buffer;
+  }
+
+  std::unique_ptr<Win32Window> window;
+  HWND canvas = nullptr;
+};
+
+TEST_F(Win32WindowTest, StartsAsDesignedWithTheHookAndTheSubclassInPlace) {
+  EXPECT_EQ(TextOf(window->Window()), L"Form1");
+  RECT client{};
+  GetClientRect(window->Window(), &client);
+  EXPECT_EQ(client.right, 817);
+  EXPECT_EQ(client.bottom, 432);
+  const RECT pc = ChildRect(canvas);
+  EXPECT_EQ(pc.left, 8);
+  EXPECT_EQ(pc.top, 8);
+  EXPECT_EQ(pc.right - pc.left, 801);
+  EXPECT_EQ(pc.bottom - pc.top, 416);
+  EXPECT_EQ(Form().BoxWidth, 801);
+  EXPECT_EQ(Form().BoxHeight, 416);
+  EXPECT_GT(Form().LineHeight, 0);
+  EXPECT_GT(Form().CharWidth, 0);
+  EXPECT_EQ(GetFocus(), canvas);
+
+  // List1: a hidden list box inside the canvas at its design place and size.
+  HWND list = window->List().Handle();
+  EXPECT_EQ(GetParent(list), canvas);
+  EXPECT_FALSE(IsWindowVisible(list));
+  const RECT lr = ChildRect(list);
+  EXPECT_EQ(lr.left, 8);
+  EXPECT_EQ(lr.top, 296);
+  EXPECT_EQ(lr.right - lr.left, 113);
+  EXPECT_EQ(lr.bottom - lr.top, 114);
+
+  EXPECT_NE(modKeybHook::HookHandle, 0);
+  EXPECT_NE(GetWindowLongPtrW(canvas, GWLP_WNDPROC), GetClassLongPtrW(canvas, GCLP_WNDPROC))
+      << "the canvas is not subclassed";
+}
+
+TEST_F(Win32WindowTest, WheelMessagesScrollThroughTheEditorsProcedure) {
+  Load(std::vector<std::string>(100, "x"));
+  const auto wheel = [&](int delta, WORD keys) {
+    return SendMessageW(canvas, 0x020A, MAKEWPARAM(keys, static_cast<WORD>(delta)), 0);
+  };
+  EXPECT_EQ(wheel(-120, 0), 0);
+  EXPECT_EQ(Form().TopLine, 3);
+  wheel(-240, 0);  // two notches in one message are still three lines
+  EXPECT_EQ(Form().TopLine, 6);
+  wheel(-120, MK_CONTROL);  // with a key held: the last plain direction
+  EXPECT_EQ(Form().TopLine, 9);
+  wheel(30, 0);  // a fine-grained delta: the last plain direction too
+  EXPECT_EQ(Form().TopLine, 12);
+  wheel(120, 0);
+  EXPECT_EQ(Form().TopLine, 9);
+}
+
+TEST_F(Win32WindowTest, OtherMessagesReachTheCanvasWithTheirFullWidthValues) {
+  // A buffer above 4 GB: a pointer cut to the editor's 32-bit copy would miss it.
+  auto* high = static_cast<wchar_t*>(
+      VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE));
+  ASSERT_NE(high, nullptr);
+  ASSERT_GT(reinterpret_cast<uintptr_t>(high), 0xFFFFFFFFu);
+  wcscpy(high, L"canvas text");
+  EXPECT_EQ(SendMessageW(canvas, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(high)), TRUE);
+  wchar_t* back = high + 100;
+  EXPECT_EQ(SendMessageW(canvas, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(back)), 11);
+  EXPECT_STREQ(back, L"canvas text");
+  VirtualFree(high, 0, MEM_RELEASE);
+}
+
+TEST_F(Win32WindowTest, ClosingUnloadsTheFindDialogAndReleasesTheHookAndTheSubclass) {
+  Form().mnuFind_Click();
+  HWND find = window->Find().Window();
+  ASSERT_TRUE(IsWindow(find));
+  PostMessageW(window->Window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(window->Run(), 0);  // nonzero when the hook or the subclass stayed
+  EXPECT_FALSE(IsWindow(find));
+  EXPECT_EQ(window->Window(), nullptr);
+}
+
+TEST_F(Win32WindowTest, TheCanvasFollowsTheWindowUnlessItGetsTooSmall) {
+  const auto resize = [&](int w, int h) {
+    RECT outer{0, 0, w, h};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window->Window(), GWL_STYLE)),
+                       FALSE, 0);
+    SetWindowPos(window->Window(), nullptr, 0, 0, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+  };
+  resize(1000, 600);
+  RECT pc = ChildRect(canvas);
+  EXPECT_EQ(pc.right - pc.left, 984);
+  EXPECT_EQ(pc.bottom - pc.top, 584);
+  EXPECT_EQ(Form().BoxWidth, 984);
+  EXPECT_EQ(Form().pc.Width(), 984);
+  EXPECT_EQ(Form().pc.Height(), 584);
+  resize(300, 56);  // 40 pixels high after the margins: the canvas stays
+  pc = ChildRect(canvas);
+  EXPECT_EQ(pc.right - pc.left, 984);
+  EXPECT_EQ(Form().BoxHeight, 584);
+}
+
+TEST_F(Win32WindowTest, TypedCharactersReachTheEditorAsWindows1252Codes) {
+  Load({""});
+  for (const wchar_t unit : {L'a', L'\x20AC', L'\xD83D', L'\xDE00'})
+    SendMessageW(canvas, WM_CHAR, unit, 0);
+  EXPECT_EQ(Text(0), "a\x80?");
+  SendMessageW(canvas, WM_CHAR, 1, 0);  // Ctrl+A selects everything
+  EXPECT_EQ(Form().GetSelect(), -1);
+}
+
+TEST_F(Win32WindowTest, MouseMessagesPlaceTheCursorAndSelectAWord) {
+  Load({"Dim abc As String"});
+  SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, Cell(5, 0));
+  SendMessageW(canvas, WM_LBUTTONUP, 0, Cell(5, 0));
+  EXPECT_EQ(Form().CurX, 6);  // the right half of column 5's cell snaps to the gap after it
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageW(canvas, WM_LBUTTONDBLCLK, MK_LBUTTON, Cell(5, 0));
+  SendMessageW(canvas, WM_LBUTTONUP, 0, Cell(5, 0));
+  EXPECT_EQ(Form().SelStartX, 4);
+  EXPECT_EQ(Form().SelEndX, 7);
+  // Shift+click: the selection runs from the cursor to the click.
+  SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, Cell(0, 0));
+  SendMessageW(canvas, WM_LBUTTONUP, 0, Cell(0, 0));
+  SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, Cell(9, 0));
+  SendMessageW(canvas, WM_LBUTTONUP, MK_SHIFT, Cell(9, 0));
+  EXPECT_EQ(Form().CurX, 1);
+  EXPECT_EQ(Form().SelStartX, 1);
+  EXPECT_EQ(Form().SelEndX, 10);
+}
+
+TEST_F(Win32WindowTest, TheMiddleButtonPansWhileTheCanvasHoldsTheMouse) {
+  Load(std::vector<std::string>(100, "x"));
+  const int y = 50, below = y + Form().LineHeight * 3 / 2;
+  SendMessageW(canvas, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, y));
+  EXPECT_EQ(GetCapture(), canvas);
+  // One and a half lines below the press point: six lines a move.
+  SendMessageW(canvas, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(100, below));
+  EXPECT_EQ(Form().TopLine, 6);
+  SendMessageW(canvas, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(100, below));
+  EXPECT_EQ(Form().TopLine, 12);
+  SendMessageW(canvas, WM_MBUTTONUP, 0, MAKELPARAM(100, below));
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(100, below));
+  EXPECT_EQ(Form().TopLine, 12);
+}
+
+TEST_F(Win32WindowTest, ThePointerIsTheIBeamOverTheTextOnly) {
+  const HCURSOR ibeam = LoadCursorW(nullptr, IDC_IBEAM), arrow = LoadCursorW(nullptr, IDC_ARROW);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
+  EXPECT_EQ(window->Host().Cursor(), ibeam);
+  EXPECT_EQ(SendMessageW(canvas, WM_SETCURSOR, reinterpret_cast<WPARAM>(canvas),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            TRUE);
+  EXPECT_EQ(GetCursor(), ibeam);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(41, 50));  // the I-beam starts at 42
+  EXPECT_EQ(window->Host().Cursor(), arrow);
+  SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(Form().BoxWidth - 16, 50));  // the scrollbar
+  EXPECT_EQ(window->Host().Cursor(), arrow);
+}
+
+TEST_F(Win32WindowTest, TheCompletionListTakesTypedCharactersAndRefills) {
+  Load({"pr"});
+  Form().CurX = Form().WantX = 2;
+  Form().UnSelect();
+  Form().CompleteWord();  // what Ctrl+Space runs
+  HWND list = window->List().Handle();
+  ASSERT_TRUE(IsWindowVisible(list));
+  EXPECT_EQ(GetFocus(), list);
+  ASSERT_EQ(window->List().ListCount(), 3);
+  EXPECT_EQ(window->List().List(1), "private");
+  EXPECT_EQ(modSettings::Keywords.at(window->List().ItemData(1)), "private");
+  EXPECT_EQ(window->List().ListIndex(), 0);
+  SendMessageW(list, WM_CHAR, 'i', 0);  // to the editor, not to the list's own search
+  EXPECT_EQ(Text(0), "pri");
+  EXPECT_EQ(window->List().ListCount(), 2);
+  SendMessageW(list, WM_CHAR, 'n', 0);  // one match left: replaced at once
+  EXPECT_EQ(Text(0), "Print");          // recased by the repaint
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(GetFocus(), canvas);
+}
+
+TEST_F(Win32WindowTest, TheFindDialogIsAWindowOfItsOwnWithALiveText) {
+  Load({"Print a", "print b"});
+  Form().mnuFind_Click();
+  HWND find = window->Find().Window();
+  ASSERT_TRUE(IsWindowVisible(find));
+  EXPECT_EQ(GetWindow(find, GW_OWNER), nullptr);
+  EXPECT_EQ(GetParent(find), nullptr);
+  EXPECT_EQ(TextOf(find), L"Find");
+  RECT client{};
+  GetClientRect(find, &client);
+  EXPECT_EQ(client.right, 304);
+  EXPECT_EQ(client.bottom, 89);
+  EXPECT_EQ(Form().SearchLine, "Print");  // the word at the cursor
+
+  // Typing in the box (a change of its text) is the live highlight's text.
+  HWND text1 = GetDlgItem(find, 10);
+  SetWindowTextW(text1, L"b");
+  EXPECT_EQ(Form().SearchLine, "b");
+  // "Close" hides; the close box unloads.
+  SendMessageW(GetDlgItem(find, 102), BM_CLICK, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(find));
+  EXPECT_TRUE(window->Find().Loaded());
+  EXPECT_EQ(Form().SearchLine, "b");
+  SendMessageW(find, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(window->Find().Loaded());
+  EXPECT_FALSE(IsWindow(find));
+}
+
+// A folder of its own for the files one test makes.
+class Win32WindowFileTest : public Win32WindowTest {
+ protected:
+  void SetUp() override {
+    Win32WindowTest::SetUp();
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir = std::wstring(temp) + L"tidybas-window-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const std::wstring& f : made) DeleteFileW(f.c_str());
+    RemoveDirectoryW(dir.c_str());
+    Win32WindowTest::TearDown();
+  }
+  std::wstring Make(const std::wstring& name, const std::string& bytes) {
+    const std::wstring path = dir + L"\\" + name;
+    std::string error;
+    EXPECT_TRUE(window->Files().Write(wintext::ToUtf8(path), bytes, error)) << error;
+    made.push_back(path);
+    return path;
+  }
+
+  std::wstring dir;
+  std::vector<std::wstring> made;
+};
+
+TEST_F(Win32WindowFileTest, TheCommandLinesFileOpensOrBecomesANewOne) {
+  const std::wstring path = Make(L"prog \x20AC.bas", "a = 1\r\nb = 2\r\n");
+  // A relative name is taken in the current folder.
+  SetCurrentDirectoryW(dir.c_str());
+  window->OpenArgument(L"prog \x20AC.bas");
+  EXPECT_EQ(Text(0), "a = 1");
+  EXPECT_EQ(Text(1), "b = 2");
+  EXPECT_EQ(TextOf(window->Window()), L"prog \x20AC.bas - Form1");
+
+  window->OpenArgument(dir + L"\\new.bas");  // no such file yet: an empty document bound to it
+  EXPECT_EQ(modSTR::LineCount(), 1);
+  EXPECT_EQ(Text(0), "");
+  EXPECT_EQ(TextOf(window->Window()), L"new.bas - Form1");
+  made.push_back(dir + L"\\new.bas");
+  EXPECT_TRUE(Form().SaveFile());
+  EXPECT_NE(GetFileAttributesW((dir + L"\\new.bas").c_str()), INVALID_FILE_ATTRIBUTES);
+  SetCurrentDirectoryW(L"C:\\");
+}
+
+TEST_F(Win32WindowFileTest, AFileDroppedOnTheWindowOpens) {
+  const std::wstring path = Make(L"dropped.bas", "Print 3\n");
+  // What the shell hands over: a DROPFILES block with the wide names, ended by two NULs.
+  const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL drop = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), path.c_str(),
+              path.size() * sizeof(wchar_t));
+  GlobalUnlock(drop);
+  SendMessageW(window->Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  EXPECT_EQ(Text(0), "Print 3");
+  EXPECT_EQ(TextOf(window->Window()), L"dropped.bas - Form1");
+  EXPECT_TRUE(GetWindowLongPtrW(window->Window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
+TEST_F(Win32WindowTest, TheClipboardHoldsWindows1252TextAsUnicode) {
+  Win32Host& host = window->Host();
+  host.ClearClipboard();
+  EXPECT_EQ(host.ClipboardText(), "");
+  host.SetClipboardText("caf\xE9\r\n\x80 1");
+  EXPECT_EQ(host.ClipboardText(), "caf\xE9\r\n\x80 1");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const auto* chars = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+  ASSERT_NE(chars, nullptr);
+  EXPECT_STREQ(chars, L"caf\xE9\r\n\x20AC 1");
+  GlobalUnlock(GetClipboardData(CF_UNICODETEXT));
+  CloseClipboard();
+}
+
+}  // namespace
