@@ -10,6 +10,8 @@
 namespace {
 
 void Describe(QCommandLineParser& parser) {
+  // As Qt's own options are spelled: -reverse is one word, not -r -e -v...
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QStringLiteral("An editor for BASIC programs."));
   parser.addHelpOption();
   parser.addVersionOption();

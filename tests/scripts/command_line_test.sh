@@ -19,10 +19,11 @@ done
 out="$(run -platform offscreen --version)" ||
   { echo "FAIL -platform offscreen --version exited with $?: $out"; failures=$((failures + 1)); }
 [ "$out" = "tidybas $version" ] || { echo "FAIL -platform --version printed [$out]"; failures=$((failures + 1)); }
-out="$(run -platform offscreen one.bas two.bas)" &&
-  { echo "FAIL two FILEs after -platform were accepted"; failures=$((failures + 1)); }
+# -reverse is one of Qt's words, not -r -e -v (--version)...
+out="$(run -platform offscreen -reverse one.bas two.bas)" &&
+  { echo "FAIL two FILEs after Qt's options were accepted: $out"; failures=$((failures + 1)); }
 grep -q 'edits one FILE at a time' <<<"$out" ||
-  { echo "FAIL two FILEs after -platform printed [$out]"; failures=$((failures + 1)); }
+  { echo "FAIL two FILEs after Qt's options printed [$out]"; failures=$((failures + 1)); }
 out="$(run -platform offscreen --no-such-option)" &&
   { echo "FAIL an unknown option after -platform was accepted"; failures=$((failures + 1)); }
 grep -q "Unknown option 'no-such-option'" <<<"$out" ||
