@@ -9,14 +9,9 @@
 
 namespace {
 
-// --help and --version print and exit before any window system is needed, so
-// the options are read under a plain core application first. The FILE to
-// edit; empty without one.
-QString ReadOptions(int argc, char** argv) {
-  QCoreApplication probe(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("tidybas"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(TIDYBAS_VERSION));
-  QCommandLineParser parser;
+void Describe(QCommandLineParser& parser) {
+  // As Qt's own options are spelled: -reverse is one word, not -r -e -v...
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QStringLiteral("An editor for BASIC programs."));
   parser.addHelpOption();
   parser.addVersionOption();
@@ -24,24 +19,39 @@ QString ReadOptions(int argc, char** argv) {
       QStringLiteral("FILE"),
       QStringLiteral("The BASIC program to edit; a new one when there is no such file yet."),
       QStringLiteral("[FILE]"));
-  parser.process(probe);
-  const QStringList files = parser.positionalArguments();
-  if (files.size() > 1) {
-    fputs("tidybas: edits one FILE at a time\n\n", stderr);
-    parser.showHelp(1);
-  }
-  return files.value(0);
+}
+
+// --help and --version print and exit before any window system is needed, so
+// they are looked for under a plain core application first. Qt's own window
+// options (-platform, -display...) are unknown there: only the GUI
+// application, which takes them out, checks what is left.
+void AnswerQuestions(int argc, char** argv, QCommandLineParser& parser) {
+  QCoreApplication probe(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("tidybas"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TIDYBAS_VERSION));
+  parser.parse(probe.arguments());
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (parser.isSet(QStringLiteral("help-all"))) parser.process(probe);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString file = ReadOptions(argc, argv);
+  QCommandLineParser parser;
+  Describe(parser);
+  AnswerQuestions(argc, argv, parser);
   QApplication app(argc, argv);
+  parser.process(app);
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    fputs("tidybas: edits one FILE at a time\n\n", stderr);
+    parser.showHelp(1);
+  }
   // Desktops match the window to tidybas.desktop by this name (the Wayland app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("tidybas"));
   MainWindow window;
   window.show();
-  if (!file.isEmpty()) window.OpenArgument(file);
+  if (!files.isEmpty()) window.OpenArgument(files.first());
   return app.exec();
 }

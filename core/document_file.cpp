@@ -83,6 +83,11 @@ void AppendUtf8(std::string& out, unsigned char c) {
   }
 }
 
+// "1 character", "3 characters".
+std::string Characters(int64_t n) {
+  return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
 }  // namespace
 
 Decoded Decode(std::string_view bytes) {
@@ -178,8 +183,8 @@ std::string OpenFailed(const std::string& path, const std::string& reason) {
 }
 
 std::string OpenedLossy(const std::string& path, int64_t replaced) {
-  return "\u201C" + path + "\u201D holds " + std::to_string(replaced) +
-         " characters that this editor cannot show; each is shown as \u201C?\u201D.";
+  return "\u201C" + path + "\u201D holds " + Characters(replaced) +
+         " that this editor cannot show; each is shown as \u201C?\u201D.";
 }
 
 std::string SaveFailed(const std::string& path, const std::string& reason) {
@@ -189,8 +194,8 @@ std::string SaveFailed(const std::string& path, const std::string& reason) {
 
 std::string SaveLossy(const std::string& path, int64_t replaced) {
   return "Saving over \u201C" + path + "\u201D writes \u201C?\u201D in place of " +
-         std::to_string(replaced) +
-         " characters that this editor could not show: they would change in the file.\n"
+         Characters(replaced) +
+         " that this editor could not show, so the file would change.\n"
          "Save anyway, or save under a new name?";
 }
 

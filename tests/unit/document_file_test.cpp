@@ -143,8 +143,15 @@ TEST(DocumentFile, MessagesNameThePathAndTheReason) {
   const std::string save = docfile::SaveFailed("/x/p.bas", "File too large");
   EXPECT_NE(save.find("/x/p.bas"), std::string::npos);
   EXPECT_NE(save.find("File too large"), std::string::npos);
-  EXPECT_NE(docfile::OpenedLossy("/x/p.bas", 3).find(" 3 "), std::string::npos);
-  EXPECT_NE(docfile::SaveLossy("/x/p.bas", 12).find(" 12 "), std::string::npos);
+  // The count is named with the noun in its number: "1 character", never "1 characters".
+  for (const int64_t n : {int64_t{1}, int64_t{3}, int64_t{12}}) {
+    const std::string counted = " " + std::to_string(n) + (n == 1 ? " character " : " characters ");
+    for (const std::string& text :
+         {docfile::OpenedLossy("/x/p.bas", n), docfile::SaveLossy("/x/p.bas", n)}) {
+      EXPECT_NE(text.find(counted), std::string::npos) << text;
+      EXPECT_EQ(text.find("1 characters"), std::string::npos) << text;
+    }
+  }
   EXPECT_NE(docfile::UnsavedChanges("/x/p.bas").find("p.bas"), std::string::npos);
   EXPECT_EQ(docfile::UnsavedChanges("/x/p.bas").find("/x/"), std::string::npos);
 }
