@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
-#include <memory>
 
 #include "platform/qt/main_window.h"
 
