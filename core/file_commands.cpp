@@ -1,4 +1,6 @@
 // Opening and saving the document's file, and never losing unsaved work.
+#include <algorithm>
+
 #include "core/document_file.h"
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -32,9 +34,20 @@ void Show(frmMain& f, std::string text, const std::string& path) {
   f.DrawBOX();
 }
 
+// How many of the characters read as "?" a save would still overwrite: the
+// user may have deleted some of them since.
+int64_t StillReplaced(const frmMain& f) {
+  if (f.FileReplaced == 0) return 0;
+  int64_t marks = 0;
+  for (size_t y = 0; y < Lines.size() && marks < f.FileReplaced; ++y)
+    marks += std::count(Lines[y].Text.begin(), Lines[y].Text.end(), '?');
+  return std::min(marks, f.FileReplaced);
+}
+
 bool Write(frmMain& f, const std::string& path) {
-  if (path == f.FilePath && f.FileReplaced > 0) {
-    switch (f.svc.files->AskLossySave(docfile::SaveLossy(path, f.FileReplaced))) {
+  const int64_t lost = path == f.FilePath ? StillReplaced(f) : 0;
+  if (lost > 0) {
+    switch (f.svc.files->AskLossySave(docfile::SaveLossy(path, lost))) {
       case Answer::Save:
         break;
       case Answer::SaveAs:

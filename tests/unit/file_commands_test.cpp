@@ -276,6 +276,26 @@ TEST_F(FileTest, CharactersReadAsQuestionMarksAreToldAndAskedAbout) {
   EXPECT_EQ(files.questions.size(), 3u);
 }
 
+// The question names only the "?" still in the document: deleting them
+// leaves fewer characters to lose, and none leaves nothing to ask.
+TEST_F(FileTest, TheQuestionCountsOnlyTheQuestionMarksStillThere) {
+  Open("/p/u.bas", "' \xD0\xB6\xD0\xB8\xD0\xB9\n");
+  ASSERT_EQ(ed.Text(0), "' ???");
+  f.CurX = 5;
+  f.UnSelect();
+  Type(8);  // Backspace
+  files.answers = {Answer::Cancel};
+  EXPECT_FALSE(f.SaveFile());
+  ASSERT_EQ(files.questions.size(), 1u);
+  EXPECT_NE(files.questions[0].find(" 2 "), std::string::npos) << files.questions[0];
+
+  Type(8);
+  Type(8);
+  EXPECT_TRUE(f.SaveFile());
+  EXPECT_EQ(files.questions.size(), 1u);
+  EXPECT_EQ(files.disk["/p/u.bas"], "' \n");
+}
+
 TEST_F(FileTest, ANewFileIsAnEmptyDocumentBoundToItsPath) {
   f.NewFile("/p/fresh.bas");
   EXPECT_EQ(Texts(), std::vector<std::string>{""});
