@@ -21,6 +21,12 @@ void FollowModified(frmMain& f) {
 // Puts back the caret and the view of a step and shows them; the cursor line
 // rule is satisfied first, so the undo's own move tidies no line.
 void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
+  // A list offered for the word being typed has nothing to offer once that
+  // typing is undone or redone.
+  if (f.svc.list->Visible()) {
+    f.svc.list->SetVisible(false);
+    f.svc.host->FocusCanvas();
+  }
   f.CurX = c.CurX;
   f.CurY = c.CurY;
   f.SelStartX = c.SelStartX;

@@ -273,6 +273,27 @@ TEST_F(Completion, TypingTheLastLetterOfTheOnlyMatchCompletesIt) {
   EXPECT_TRUE(ListClosed());
 }
 
+// The list was offered for the word being typed; undoing or redoing that
+// typing takes the word away, so the list closes rather than offer it.
+TEST_F(Completion, UndoAndRedoFromTheListCloseIt) {
+  CompleteAt("", 0);
+  Key('p');
+  Key('r');
+  ASSERT_TRUE(ListOpen());
+  Key(26);  // Ctrl+Z
+  EXPECT_EQ(ed.Text(0), "");
+  EXPECT_TRUE(ListClosed());
+
+  CompleteAt("", 0);
+  Key('p');
+  Key(26);
+  ed.form.CompleteWord();
+  ASSERT_TRUE(ListOpen());
+  Key(25);  // Ctrl+Y
+  EXPECT_EQ(ed.Text(0), "p");
+  EXPECT_TRUE(ListClosed());
+}
+
 TEST_F(Completion, BackspaceRefillsEscapeAndEnterKeepTheList) {
   CompleteAt("pri", 3);
   Key(8);
