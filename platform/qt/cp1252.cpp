@@ -1,6 +1,8 @@
 #include "platform/qt/cp1252.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/charset.h"
 
@@ -43,25 +45,45 @@ char* EncodeStretch(const char16_t* p, const char16_t* end, char* out) {
   return out;
 }
 
-// Each line's bytes; with crlf, a lone LF becomes CR LF.
+// Each unit's byte; with crlf, a lone LF becomes CR LF. The units are narrowed
+// a block at a time into a buffer that stays in the cache, and only then cut
+// at LF, each line copied sixteen bytes at a time: the lines are short, and a
+// call per line into Qt's search or memmove costs more than their bytes.
 std::string Encode(const QString& text, bool crlf) {
   const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
-  const qsizetype size = text.size();
-  size_t room = static_cast<size_t>(size);
+  const size_t size = static_cast<size_t>(text.size());
+  constexpr size_t kBlock = 4096, kChunk = 16;
+  size_t room = size;
   if (crlf)
-    for (qsizetype i = 0; i < size; ++i) room += begin[i] == u'\n';
-  std::string out(room, '\0');
-  char* o = out.data();
-  for (qsizetype from = 0; from < size;) {
-    const qsizetype lf = crlf ? QStringView(text).indexOf(u'\n', from) : -1;
-    const qsizetype to = lf < 0 ? size : lf;
-    o = EncodeStretch(begin + from, begin + to, o);
-    if (to == size) break;
-    if (to == 0 || begin[to - 1] != u'\r') *o++ = '\r';
-    *o++ = '\n';
-    from = to + 1;
+    for (size_t i = 0; i < size; ++i) room += begin[i] == u'\n';
+  // Room for a last chunk's bytes beyond the end, cut off at the end.
+  std::string out(room + kChunk, '\0');
+  char* const first = out.data();
+  char* o = first;
+  char block[kBlock + 1 + kChunk] = {};
+  for (size_t from = 0; from < size;) {
+    size_t to = std::min(size, from + kBlock);
+    // A surrogate pair stays in one block: it is one "?".
+    if (to < size && QChar::isHighSurrogate(begin[to - 1])) ++to;
+    if (!crlf) {
+      o = EncodeStretch(begin + from, begin + to, o);
+    } else {
+      const std::string_view bytes(
+          block, static_cast<size_t>(EncodeStretch(begin + from, begin + to, block) - block));
+      // Only an LF maps to an LF byte, and only a CR to a CR byte.
+      for (size_t at = 0; at < bytes.size();) {
+        const size_t lf = std::min(bytes.find('\n', at), bytes.size());
+        for (size_t k = at; k < lf; k += kChunk) std::memcpy(o + (k - at), block + k, kChunk);
+        o += lf - at;
+        if (lf == bytes.size()) break;
+        if (o == first || o[-1] != '\r') *o++ = '\r';
+        *o++ = '\n';
+        at = lf + 1;
+      }
+    }
+    from = to;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  out.resize(static_cast<size_t>(o - first));
   return out;
 }
 

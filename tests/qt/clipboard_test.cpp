@@ -34,6 +34,27 @@ TEST(Cp1252Test, TheClipboardEdgeConvertsEachByteAndLineBreak) {
   EXPECT_EQ(cp1252::FromClipboard(odd), "?\r\n?\r\n");
 }
 
+TEST(Cp1252Test, ALongClipboardTextConvertsTheSameAtEveryPosition) {
+  // Seven units a time, so that over a long text every pair, CR LF and lone LF
+  // falls at every offset of whatever pieces the conversion works in.
+  QString in;
+  std::string want;
+  for (int k = 0; k < 20'000; ++k) {
+    in += QString::fromUtf8("a\xF0\x9F\x98\x80\r\nc\n");
+    want += "a?\r\nc\r\n";
+  }
+  EXPECT_EQ(cp1252::FromClipboard(in), want);
+  EXPECT_EQ(cp1252::FromClipboard(QString::fromUtf8(cp1252::ToClipboard(want))), want);
+  // Without the clipboard's line breaks, every unit is one byte as it is.
+  std::string plain;
+  for (int k = 0; k < 20'000; ++k) plain += "a?\r\nc\n";
+  EXPECT_EQ(cp1252::FromUnicode(in), plain);
+  in.replace(u'\r', u'x');
+  want.clear();
+  for (int k = 0; k < 20'000; ++k) want += "a?x\r\nc\r\n";
+  EXPECT_EQ(cp1252::FromClipboard(in), want);
+}
+
 using ClipboardTest = QtEditorTest;
 
 TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
