@@ -70,17 +70,8 @@ bool ValidUtf8(std::string_view s) {
 }
 
 void AppendUtf8(std::string& out, unsigned char c) {
-  const char32_t u = Cp1252ToUnicode(c);
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | u >> 6));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {  // every character of the set lies below U+10000
-    out.push_back(static_cast<char>(0xE0 | u >> 12));
-    out.push_back(static_cast<char>(0x80 | (u >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
+  char utf8[3];
+  out.append(utf8, Cp1252ToUtf8(c, utf8));
 }
 
 // "1 character", "3 characters".

@@ -105,19 +105,7 @@ char* Utf8Stretch(const char* p, const char* end, char* out) {
     out[i] = p[i];
   }
   if (any < 0x80) return out + n;
-  for (; p < end; ++p) {
-    const char16_t u = Table()[static_cast<unsigned char>(*p)];
-    if (u < 0x80) {
-      *out++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-      *out++ = static_cast<char>(0xC0 | u >> 6);
-      *out++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      *out++ = static_cast<char>(0xE0 | u >> 12);
-      *out++ = static_cast<char>(0x80 | (u >> 6 & 0x3F));
-      *out++ = static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (; p < end; ++p) out = Cp1252ToUtf8(static_cast<unsigned char>(*p), out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/document_file.h"
 #include "platform/win32/text.h"
 
 namespace {
@@ -62,9 +63,13 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
   LARGE_INTEGER size{};
   bool ok = GetFileSizeEx(file, &size) != FALSE;
   DWORD code = ok ? 0 : GetLastError();
-  if (ok && static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) {
-    ok = false;
-    code = ERROR_NOT_ENOUGH_MEMORY;
+  // A file larger than the editor can hold is refused before it is read.
+  if (ok) {
+    error = docfile::SizeError(static_cast<uint64_t>(size.QuadPart));
+    if (!error.empty()) {
+      CloseHandle(file);
+      return false;
+    }
   }
   std::string data;
   if (ok) {

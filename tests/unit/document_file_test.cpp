@@ -144,8 +144,9 @@ TEST(DocumentFile, MessagesNameThePathAndTheReason) {
   EXPECT_NE(save.find("/x/p.bas"), std::string::npos);
   EXPECT_NE(save.find("File too large"), std::string::npos);
   // The count is named with the noun in its number: "1 character", never "1 characters".
-  for (const int64_t n : {int64_t{1}, int64_t{3}, int64_t{12}}) {
-    const std::string counted = " " + std::to_string(n) + (n == 1 ? " character " : " characters ");
+  for (const auto& [n, counted] : {std::pair<int64_t, std::string>{1, " 1 character "},
+                                   {3, " 3 characters "},
+                                   {12, " 12 characters "}}) {
     for (const std::string& text :
          {docfile::OpenedLossy("/x/p.bas", n), docfile::SaveLossy("/x/p.bas", n)}) {
       EXPECT_NE(text.find(counted), std::string::npos) << text;

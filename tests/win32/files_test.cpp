@@ -88,17 +88,16 @@ TEST_F(Win32FilesTest, AFailedWriteLeavesTheTargetAndReportsTheReason) {
   EXPECT_FALSE(files.Write(blocker + "\\prog.bas", "new", error));
   EXPECT_FALSE(error.empty());
 
-  // A target that cannot be replaced (a folder of that name) keeps its contents too.
-  const std::string kept = Path("kept.bas");
-  ASSERT_TRUE(files.Write(kept, "old text", error));
-  ASSERT_TRUE(CreateDirectoryW(wintext::FromUtf8(Path("folder.bas")).c_str(), nullptr));
+  // A target that cannot be replaced (a folder of that name) stays as it was.
+  const std::wstring folder = wintext::FromUtf8(Path("folder.bas"));
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   error.clear();
   EXPECT_FALSE(files.Write(Path("folder.bas"), "new", error));
   EXPECT_FALSE(error.empty());
-  std::string back;
-  ASSERT_TRUE(files.Read(kept, back, error));
-  EXPECT_EQ(back, "old text");
-  EXPECT_EQ(Entries(), 3) << "a temporary file stayed behind";
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(Entries(), 2) << "a temporary file stayed behind";
 }
 
 TEST_F(Win32FilesTest, ReadingAFolderOrAMissingFileFailsWithAReason) {
