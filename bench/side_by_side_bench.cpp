@@ -51,10 +51,11 @@ const std::string& MillionText() {
 }
 
 // Heap in use, chunk overheads included: unlike the resident size it does not
-// depend on what earlier cases left fragmented.
+// depend on what earlier cases left fragmented. What the line-text pool holds
+// free for reuse is left out like the heap's own free blocks.
 size_t HeapBytes() {
   const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;
+  return m.uordblks + m.hblkhd - LineText::PoolFreeBytes();
 }
 
 bool NoCorpus(benchmark::State& state) {

@@ -53,7 +53,7 @@ void BM_TypeInTheMiddle(benchmark::State& state) {
     }
   };
   auto putBack = [&] {
-    std::string& text = modSTR::Lines[kMiddle].Text;
+    LineText& text = modSTR::Lines[kMiddle].Text;
     text.resize(text.size() - kRun);
     f.CurX -= kRun;
     f.UnSelect();

@@ -20,7 +20,7 @@ bool BeginsWith(const std::string& kw, const std::string& w) {
 
 // Puts t in place of the word at the 1-based positions X1 to X2 of line and
 // the cursor right after it.
-void ReplaceWord(std::string& line, int32_t& curX, int32_t X1, int32_t X2, const std::string& t) {
+void ReplaceWord(LineText& line, int32_t& curX, int32_t X1, int32_t X2, const std::string& t) {
   line = line.substr(0, X1 - 1) + t + line.substr(X2);
   curX = X1 - 1 + static_cast<int32_t>(t.size());
 }

@@ -9,7 +9,7 @@
 using modSTR::Lines;
 
 std::string frmMain::GetCurrentWord(int32_t& X1, int32_t& X2) const {
-  const std::string& s = Lines[CurY].Text;
+  const LineText& s = Lines[CurY].Text;
   const auto n = static_cast<int64_t>(s.size());
   if (n == 0) return {};
   // Positions count from 1 here, as the bounds that go back to the caller.

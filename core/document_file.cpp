@@ -132,7 +132,7 @@ std::string Encode(const LineStore& lines, const Format& format) {
   if (format.bom) out += kBom;
   for (size_t y = 0; y < lines.size(); ++y) {
     if (y > 0) out += lineBreak;
-    const std::string& text = lines[y].Text;
+    const LineText& text = lines[y].Text;
     if (format.encoding == Encoding::Cp1252) {
       out += text;
     } else {

@@ -53,9 +53,9 @@ uint32_t InlineRun(uint64_t w, uint32_t k) {
 }
 
 // The run's characters of text; a run beyond a shorter text reads what is there.
-std::string_view Slice(const std::string& text, size_t from, size_t length) {
+std::string_view Slice(std::string_view text, size_t from, size_t length) {
   if (from >= text.size()) return {};
-  return std::string_view(text).substr(from, length);
+  return text.substr(from, length);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ RunList::Copies* RunList::OwnCopies() {
   return own;
 }
 
-void RunList::ToCopies(const std::string& text) {
+void RunList::ToCopies(std::string_view text) {
   auto* c = new Copies;
   ForEach(text,
           [c](std::string_view part, uint32_t colour) { c->runs.emplace_back(part, colour); });
@@ -170,7 +170,7 @@ void RunList::ToCopies(const std::string& text) {
   w_ = reinterpret_cast<uint64_t>(c) | kCopies;
 }
 
-void RunList::Add(const std::string& text, std::string_view part, uint32_t colour) {
+void RunList::Add(std::string_view text, std::string_view part, uint32_t colour) {
   if (w_ & kCopies && !(w_ & kInline)) {
     OwnCopies()->runs.emplace_back(part, colour);
     return;
@@ -196,7 +196,7 @@ void RunList::Add(const std::string& text, std::string_view part, uint32_t colou
   b->length += length;
 }
 
-void RunList::Visit(const std::string& text, void (*f)(void*, std::string_view, uint32_t),
+void RunList::Visit(std::string_view text, void (*f)(void*, std::string_view, uint32_t),
                     void* ctx) const {
   if (w_ == 0) return;
   const auto& palette = Palette();

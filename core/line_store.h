@@ -8,11 +8,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/line_text.h"
+
 // The coloured runs of a line, in order from its start. A run is held as its
 // length and colour against the line's text, so it costs no copy of that
 // text: up to six short runs fit in the list itself, more go to one shared
 // block that travels with the record. A run whose text is not the line's own
 // at that place (a caller may add any text) turns the list into plain copies.
+// Packed to four-byte alignment so that a record stays at twenty bytes.
+#pragma pack(push, 4)
 class RunList {
  public:
   RunList() = default;
@@ -28,12 +32,12 @@ class RunList {
   // Empties the list and releases its storage.
   void Clear();
   // Appends a run; text is the line's text the runs are cut from.
-  void Add(const std::string& text, std::string_view part, uint32_t colour);
+  void Add(std::string_view text, std::string_view part, uint32_t colour);
 
   // f(run text, colour) for each run in order. Runs kept against the line's
   // text read it from text, so they only make sense for that text.
   template <class F>
-  void ForEach(const std::string& text, F&& f) const;
+  void ForEach(std::string_view text, F&& f) const;
 
  private:
   struct Block;
@@ -42,18 +46,19 @@ class RunList {
 
   void Release();
   uint32_t Length() const;
-  void ToCopies(const std::string& text);
+  void ToCopies(std::string_view text);
   Block* OwnBlock(uint32_t room);
   Copies* OwnCopies();
   // The one way to read runs: text (or copy) and colour, in order.
-  void Visit(const std::string& text, void (*f)(void*, std::string_view, uint32_t),
+  void Visit(std::string_view text, void (*f)(void*, std::string_view, uint32_t),
              void* ctx) const;
 
   uint64_t w_ = 0;
 };
+#pragma pack(pop)
 
 template <class F>
-void RunList::ForEach(const std::string& text, F&& f) const {
+void RunList::ForEach(std::string_view text, F&& f) const {
   using Fn = std::remove_reference_t<F>;
   Visit(
       text,
@@ -64,11 +69,13 @@ void RunList::ForEach(const std::string& text, F&& f) const {
 }
 
 struct LineRec {
-  std::string Text;    // the line, without line break
+  LineText Text;       // the line, without line break
   RunList Runs;        // coloured runs, from the start of the line
   int16_t Parsed = 0;  // -1: runs built from the current Text
   int16_t Mark = 0;    // 1: the line is marked
 };
+// A million-line document costs twenty bytes a line beside its text.
+static_assert(sizeof(LineRec) == 20);
 
 // The records in one array with a gap at the last place of change, so that
 // typing Enter or joining lines anywhere moves only the records between that

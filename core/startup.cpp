@@ -70,7 +70,7 @@ void frmMain::SplitText() {
   for (size_t y = 0; y < count; ++y) {
     const auto at = std::min(SourceText.find("\r\n", start), SourceText.size());
     Lines[y].Parsed = 0;
-    Lines[y].Text.assign(SourceText, start, at - start);
+    Lines[y].Text.assign(std::string_view(SourceText).substr(start, at - start));
     start = at + 2;
     if (static_cast<double>(y) < std::trunc(fit)) FormateLine(static_cast<int32_t>(y));
   }

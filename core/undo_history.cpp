@@ -68,23 +68,23 @@ void UndoHistory::Touch(int32_t lo, int32_t hi) {
 void UndoHistory::Tidied(int32_t Y, const std::string& before) {
   if (quiet_) return;
   if (recording_)
-    events_.push_back({Y, before, Lines[Y].Text});
+    events_.push_back({Y, before, std::string(Lines[Y].Text)});
   else if (pos_ > 0)
     Amend(steps_[pos_ - 1], Y, before);
 }
 
 // Line Y went from before to what it holds now through tidying alone.
 bool UndoHistory::TidiedOnly(const std::vector<Event>& events, int32_t Y,
-                             const std::string& before) {
-  const std::string* text = &before;
+                             std::string_view before) {
+  std::string_view text = before;
   bool any = false;
   for (const Event& e : events) {
     if (e.Y != Y) continue;
-    if (e.before != *text) return false;
-    text = &e.after;
+    if (e.before != text) return false;
+    text = e.after;
     any = true;
   }
-  return any && *text == Lines[Y].Text;
+  return any && Lines[Y].Text == text;
 }
 
 // Tidying belongs to the step before it; inside the step's range the store

@@ -78,7 +78,7 @@ class UndoHistory {
   };
 
   uint64_t TopId() const { return pos_ > 0 ? steps_[pos_ - 1].id : baseId_; }
-  static bool TidiedOnly(const std::vector<Event>& events, int32_t Y, const std::string& before);
+  static bool TidiedOnly(const std::vector<Event>& events, int32_t Y, std::string_view before);
   bool Join(Step& top, Step& next);
   void Amend(Step& s, int32_t Y, const std::string& before);
   void Push(Step&& s);

@@ -89,7 +89,7 @@ void OutdentBlock(frmMain& f) {
     endX = &f.SelStartX;
   }
   for (int32_t y = lo; y <= hi; ++y) {
-    std::string& text = Lines[y].Text;
+    LineText& text = Lines[y].Text;
     if (text.compare(0, static_cast<size_t>(w), modSettings::IndentText) == 0) {
       text.erase(0, static_cast<size_t>(w));
       if (y == f.CurY) {
@@ -113,7 +113,7 @@ void Enter(frmMain& f, const std::string& T) {
   FormateLine(f.CurY);
   ++f.CurY;
   modSTR::InsertLine(f.CurY);
-  std::string& fresh = Lines[f.CurY].Text;
+  LineText& fresh = Lines[f.CurY].Text;
   if (f.CurX == len) {
     // At the end of the line the new line copies the leading spaces.
     f.CurX = static_cast<int32_t>(std::min(T.find_first_not_of(' '), T.size()));
@@ -135,7 +135,7 @@ void Backspace(frmMain& f, const std::string& T) {
     // At the end of a line, spaces back to the previous tab stop go at once.
     const int32_t w = modSettings::TabSize;
     const int32_t r = f.CurX % w == 0 ? w : f.CurX % w;
-    std::string& text = Lines[f.CurY].Text;
+    LineText& text = Lines[f.CurY].Text;
     if (f.CurX == len && SpacesOnly(std::string_view(T).substr(static_cast<size_t>(len - r)))) {
       text.resize(static_cast<size_t>(len - r));
       f.CurX -= r;
@@ -227,7 +227,7 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
   if (Recorded(RunOf(*this, CDD), [&] { pc_KeyPress(CDD); })) return;
 
   scOYP = -1;
-  const std::string T = Lines[CurY].Text;
+  const std::string T(Lines[CurY].Text);
   CurX = std::clamp(CurX, 0, static_cast<int32_t>(T.size()));
   Lines[CurY].Parsed = 0;
 

@@ -94,7 +94,7 @@ bool Jump(frmMain& f, int32_t key, bool ctrl, int32_t& x, int32_t& y) {
         x = y = 0;
       } else {
         // The start of the text first; from there, column 0.
-        const std::string& text = Lines[y].Text;
+        const LineText& text = Lines[y].Text;
         const auto first = static_cast<int32_t>(std::min(text.find_first_not_of(' '), text.size()));
         x = x == first ? 0 : first;
       }

@@ -13,9 +13,9 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 
 // Up to count characters from column col; none when col lies beyond the end.
-std::string Mid(const std::string& s, int32_t col, size_t count = std::string::npos) {
+std::string Mid(std::string_view s, int32_t col, size_t count = std::string::npos) {
   const size_t from = static_cast<size_t>(std::max(col, 0));
-  return from < s.size() ? s.substr(from, count) : std::string();
+  return from < s.size() ? std::string(s.substr(from, count)) : std::string();
 }
 
 struct Range {
@@ -41,8 +41,8 @@ std::string frmMain::GetText() const {
   }
   if (r.Y1 == r.Y2) return Mid(Lines[r.Y1].Text, r.X1, static_cast<size_t>(r.X2 - r.X1));
 
-  const std::string& first = Lines[r.Y1].Text;
-  const std::string& last = Lines[r.Y2].Text;
+  const LineText& first = Lines[r.Y1].Text;
+  const LineText& last = Lines[r.Y2].Text;
   const size_t from = std::min(static_cast<size_t>(std::max(r.X1, 0)), first.size());
   // An end past the last line's text counts that line's break as selected.
   const bool lastBreak = static_cast<size_t>(r.X2) > last.size();
@@ -92,7 +92,7 @@ void frmMain::PastText(const std::string& txt) {
   Lines.insert(Lines.begin() + CurY + 1, static_cast<size_t>(n), LineRec{});
 
   const int32_t y0 = CurY;
-  std::string& line = Lines[y0].Text;
+  LineText& line = Lines[y0].Text;
   const std::string rest = Mid(line, CurX);
   line.resize(std::min(line.size(), static_cast<size_t>(std::max(CurX, 0))));
   // Each piece goes straight into its line, without a copy in between.

@@ -87,8 +87,9 @@ void frmMain::ClearHistory() {
 
 void frmMain::UpdateCaption() {
   CaptionModified = Modified();
-  svc.host->SetCaption((CaptionModified ? "*" : "") + (FileName.empty() ? "" : FileName + " - ") +
-                       "Form1");
+  std::string caption = CaptionModified ? "*" : "";
+  if (!FileName.empty()) caption.append(FileName).append(" - ");
+  svc.host->SetCaption(caption.append("Form1"));
 }
 
 void frmMain::SetCommandCaption(const std::string& text) {

@@ -45,7 +45,7 @@ class NoCaseSearch {
   size_t Length() const { return what_.size(); }
 
   // First position at or after `from`; npos when there is none.
-  size_t Find(const std::string& text, size_t from) const {
+  size_t Find(std::string_view text, size_t from) const {
     const size_t m = what_.size();
     if (m == 0) return std::string::npos;
     for (size_t i = from, k = 0; i < text.size(); ++i) {
@@ -95,7 +95,7 @@ class RowPainter {
 
   // The layers of line y, whose row starts at r, bottom to top.
   void Paint(int32_t y, int r) {
-    const std::string& text = Lines[y].Text;
+    const LineText& text = Lines[y].Text;
     const int h = m_.LineHeight, right = m_.BoxWidth - 1;
     const int64_t n = static_cast<int64_t>(text.size());
     if (y == m_.CurY) {
@@ -122,7 +122,7 @@ class RowPainter {
   int ColumnX(int64_t column) const { return Px(kTextLeft + column * m_.CharWidth); }
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
-  void SearchHits(const std::string& text, int r) {
+  void SearchHits(std::string_view text, int r) {
     const size_t length = search_.Length();
     for (size_t q = search_.Find(text, 0); q != std::string::npos;
          q = search_.Find(text, q + length)) {
@@ -133,7 +133,7 @@ class RowPainter {
   }
 
   // A guide at the end of each leading indent step.
-  void Guides(const std::string& text, int r) {
+  void Guides(std::string_view text, int r) {
     if (TabSize <= 0) return;
     const size_t steps = text.size() / TabSize;
     for (size_t i = 1; i <= steps; ++i) {

@@ -35,7 +35,7 @@ bool IsDigit(char c) {
 }
 
 // The lower-cased characters of s from p equal the lower-case word w.
-bool LowerMatches(const std::string& s, size_t p, std::string_view w) {
+bool LowerMatches(std::string_view s, size_t p, std::string_view w) {
   if (s.size() - p < w.size()) return false;
   for (size_t i = 0; i < w.size(); ++i)
     if (LCaseChar(s[p + i]) != w[i]) return false;
@@ -43,7 +43,7 @@ bool LowerMatches(const std::string& s, size_t p, std::string_view w) {
 }
 
 // Length of the first keyword that stands at p between separators, or 0.
-size_t KeywordAt(const std::string& s, size_t p) {
+size_t KeywordAt(std::string_view s, size_t p) {
   if (p > 0 && !IsSep(s[p - 1])) return 0;  // no keyword can pass the left bound
   const auto& k = modSettings::Keywords;
   const unsigned char first = static_cast<unsigned char>(LCaseChar(s[p]));
@@ -75,12 +75,12 @@ void FormateLine(int32_t Y) {
   Lines[Y].Parsed = -1;
   // Recasing only touches keyword characters the scan has already passed and
   // keeps the length, so the stored line can be scanned in place.
-  const std::string& s = Lines[Y].Text;
-  const std::string_view v(s);  // runs are handed over as views, not copies
+  // Runs are handed over as views of the line, not copies.
+  const std::string_view s = Lines[Y].Text;
   const size_t N = s.size();
   size_t runStart = 0;
   auto flush = [&](size_t p) {
-    if (runStart < p) AddPart(Y, v.substr(runStart, p - runStart), modSettings::clrText);
+    if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
   };
 
   for (size_t p = 0; p < N; ++p) {
@@ -88,7 +88,7 @@ void FormateLine(int32_t Y) {
     if (IsSep(c)) continue;
     if (c == '\'' || LowerMatches(s, p, "rem ")) {
       flush(p);
-      AddPart(Y, v.substr(p), modSettings::clrComment);
+      AddPart(Y, s.substr(p), modSettings::clrComment);
       // A comment ending in " _" carries on over the whole next line.
       if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
         modSTR::ClearParts(Y + 1);
@@ -101,7 +101,7 @@ void FormateLine(int32_t Y) {
       const size_t q = s.find('"', p + 1);
       if (q != std::string::npos) {
         flush(p);
-        AddPart(Y, v.substr(p, q - p + 1), modSettings::clrString);
+        AddPart(Y, s.substr(p, q - p + 1), modSettings::clrString);
         runStart = q + 1;
         p = q;
         continue;
@@ -111,7 +111,7 @@ void FormateLine(int32_t Y) {
       flush(p);
       size_t e = p + 1;
       while (e < N && IsDigit(s[e])) ++e;
-      AddPart(Y, v.substr(p, e - p), modSettings::clrNumber);
+      AddPart(Y, s.substr(p, e - p), modSettings::clrNumber);
       if (e == N) return;
       runStart = e;
       p = e - 1;
@@ -119,7 +119,7 @@ void FormateLine(int32_t Y) {
     }
     if (const size_t L = KeywordAt(s, p)) {
       flush(p);
-      std::string& text = Lines[Y].Text;
+      LineText& text = Lines[Y].Text;
       if (!report.recased) {
         bool change = text[p] != UCaseChar(text[p]);
         for (size_t i = p + 1; i < p + L && !change; ++i) change = text[i] != LCaseChar(text[i]);
@@ -130,7 +130,7 @@ void FormateLine(int32_t Y) {
       }
       text[p] = UCaseChar(text[p]);
       for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
-      AddPart(Y, v.substr(p, L), modSettings::clrKeyword);
+      AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
       runStart = p + L;
       p += L - 1;
     }

@@ -28,7 +28,7 @@ void LevelLine(int32_t Y) {
       {"^", " ^ "}, {"&", " & "}, {"\\", " \\ "}, {",", ", "},  {":", ": "},
       {";", "; "},  {"  ", " "},  {"   ", " "},
   };
-  const std::string& text = modSTR::Lines[Y].Text;
+  const LineText& text = modSTR::Lines[Y].Text;
   size_t n = text.find_first_not_of(' ');
   if (n == std::string::npos) n = text.size();
   const std::string t = text.substr(n);
@@ -56,6 +56,7 @@ void LevelLine(int32_t Y) {
   if (n > 0 && !u.empty() && u[0] == ' ') u.erase(0, 1);
   std::string tidied = std::string(n, ' ') + u;
   if (tidied == text) return;
-  std::string before = std::exchange(modSTR::Lines[Y].Text, std::move(tidied));
+  const std::string before(text);
+  modSTR::Lines[Y].Text = tidied;
   if (OnTidied) OnTidied(Y, before);
 }

@@ -54,5 +54,5 @@ struct TestEditor {
     form.ClearHistory();
   }
 
-  const std::string& Text(int y) const { return modSTR::Lines.at(y).Text; }
+  std::string Text(int y) const { return modSTR::Lines.at(y).Text; }
 };

@@ -26,7 +26,7 @@ class QtEditorTest : public ::testing::Test {
 
   frmMain& Form() { return window->Form(); }
   CanvasWidget& Canvas() { return window->Canvas(); }
-  const std::string& Text(int y) { return modSTR::Lines.at(y).Text; }
+  std::string Text(int y) { return modSTR::Lines.at(y).Text; }
 
   // Replaces the document, cursor at the start, and repaints.
   void Load(const std::vector<std::string>& lines) { window_fixture::Load(Form(), lines); }

@@ -51,5 +51,5 @@ struct QtWidgetEditor {
     list.SetVisible(true);
   }
 
-  const std::string& Text(int y) const { return modSTR::Lines.at(y).Text; }
+  std::string Text(int y) const { return modSTR::Lines.at(y).Text; }
 };

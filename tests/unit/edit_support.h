@@ -40,7 +40,7 @@ class EditTest : public ::testing::Test {
   std::string Document() const {
     std::string out;
     for (size_t i = 0; i < modSTR::Lines.size(); ++i)
-      out += (i ? "\r\n" : "") + modSTR::Lines[i].Text;
+      out.append(i ? "\r\n" : "").append(modSTR::Lines[i].Text);
     return out;
   }
   void ExpectCursor(int32_t x, int32_t y) const {

@@ -30,7 +30,7 @@ class Win32WindowTest : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   frmMain& Form() { return window->Form(); }
-  const std::string& Text(int y) { return modSTR::Lines.at(y).Text; }
+  std::string Text(int y) { return modSTR::Lines.at(y).Text; }
 
   void Load(const std::vector<std::string>& lines) { window_fixture::Load(Form(), lines); }
   // The middle of column c's cell on line y, as a mouse message's lParam.

@@ -1,0 +1,185 @@
+#include "core/line_text.h"
+
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+namespace line_text_pool {
+Tables tables;
+char empty[1];
+}  // namespace line_text_pool
+
+namespace {
+
+using line_text_pool::kLarge;
+using line_text_pool::SpanData;
+
+// Spans up to kPooledMax bytes are cut from 256 KiB chunks and named by the
+// chunk's index and the offset in 4-byte units; longer ones get a heap block
+// of their own, named by its slot in a table.
+constexpr uint32_t kChunkUnits = 1u << 16;
+constexpr uint32_t kMaxChunks = 1u << 15;
+constexpr uint32_t kPooledMax = 16384;
+constexpr uint32_t kMaxSize = 1u << 31;
+constexpr uint32_t kNone = ~0u;
+
+// The span a text of n bytes lives in: four-byte steps up to 256, then four
+// steps for every doubling, so that a growing line moves rarely.
+uint32_t SpanBytes(uint32_t n) {
+  if (n <= 256) return (n + 3) & ~3u;
+  const uint32_t step = 1u << (std::bit_width(n - 1) - 3);
+  return (n + step - 1) & ~(step - 1);
+}
+
+// One list of freed spans for each pooled span size.
+size_t ListIndex(uint32_t bytes) {
+  if (bytes <= 256) return bytes / 4;
+  const int k = std::bit_width(bytes - 1);
+  return 65 + static_cast<size_t>(k - 9) * 4 + (bytes >> (k - 3)) - 5;
+}
+
+struct Pool {
+  std::vector<char*> chunks;
+  uint32_t used = kChunkUnits;  // units taken in the newest chunk
+  std::array<uint32_t, 89> heads;
+  size_t freeBytes = 0;
+  std::vector<char*> large;
+  std::vector<uint32_t> largeFree;
+
+  Pool() { heads.fill(kNone); }
+
+  uint32_t Allocate(uint32_t bytes) {
+    if (bytes > kPooledMax) {
+      char* p = static_cast<char*>(std::malloc(bytes));
+      if (!p) throw std::bad_alloc();
+      if (largeFree.empty()) {
+        large.push_back(p);
+        line_text_pool::tables.large = large.data();
+        return kLarge | static_cast<uint32_t>(large.size() - 1);
+      }
+      const uint32_t slot = largeFree.back();
+      largeFree.pop_back();
+      large[slot] = p;
+      return kLarge | slot;
+    }
+    uint32_t& head = heads[ListIndex(bytes)];
+    if (head != kNone) {
+      const uint32_t span = head;
+      std::memcpy(&head, SpanData(span), sizeof head);
+      freeBytes -= bytes;
+      return span;
+    }
+    const uint32_t units = bytes / 4;
+    if (used + units > kChunkUnits) {
+      if (chunks.size() == kMaxChunks) throw std::bad_alloc();
+      char* c = static_cast<char*>(std::malloc(size_t{kChunkUnits} * 4));
+      if (!c) throw std::bad_alloc();
+      chunks.push_back(c);
+      line_text_pool::tables.chunks = chunks.data();
+      used = 0;
+    }
+    const uint32_t span = static_cast<uint32_t>(chunks.size() - 1) << 16 | used;
+    used += units;
+    return span;
+  }
+
+  void Free(uint32_t span, uint32_t bytes) {
+    if (span & kLarge) {
+      std::free(large[span & ~kLarge]);
+      largeFree.push_back(span & ~kLarge);
+      return;
+    }
+    uint32_t& head = heads[ListIndex(bytes)];
+    std::memcpy(SpanData(span), &head, sizeof head);
+    head = span;
+    freeBytes += bytes;
+  }
+};
+
+// Never destroyed: lines in static storage may outlive any other static.
+Pool& ThePool() {
+  static Pool* pool = new Pool;
+  return *pool;
+}
+
+}  // namespace
+
+LineText& LineText::operator=(LineText&& other) noexcept {
+  if (this != &other) {
+    Release();
+    span_ = other.span_;
+    size_ = other.size_;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+size_t LineText::capacity() const {
+  return SpanBytes(size_);
+}
+
+void LineText::Release() {
+  if (size_) ThePool().Free(span_, SpanBytes(size_));
+  size_ = 0;
+}
+
+char* LineText::Open(size_t pos, size_t n, size_t count) {
+  if (pos > size_) throw std::out_of_range("LineText: position beyond the text");
+  n = std::min<size_t>(n, size_ - pos);
+  const size_t tail = size_ - pos - n, total = pos + count + tail;
+  if (total >= kMaxSize) throw std::length_error("LineText: line too long");
+  const auto fresh = static_cast<uint32_t>(total);
+  if (fresh == 0) {
+    Release();
+    return line_text_pool::empty;
+  }
+  Pool& pool = ThePool();
+  if (size_ && SpanBytes(fresh) == SpanBytes(size_)) {
+    char* d = SpanData(span_);
+    std::memmove(d + pos + count, d + pos + n, tail);
+    size_ = fresh;
+    return d + pos;
+  }
+  const uint32_t span = pool.Allocate(SpanBytes(fresh));
+  char* d = SpanData(span);
+  if (size_) {
+    const char* old = SpanData(span_);
+    std::memcpy(d, old, pos);
+    std::memcpy(d + pos + count, old + pos + n, tail);
+    pool.Free(span_, SpanBytes(size_));
+  }
+  span_ = span;
+  size_ = fresh;
+  return d + pos;
+}
+
+LineText& LineText::replace(size_t pos, size_t n, std::string_view s) {
+  // Text taken from this line itself would move or be freed under the copy.
+  const std::less<const char*> before;
+  if (size_ && !s.empty() && !before(s.data(), data()) && before(s.data(), data() + size_))
+    return replace(pos, n, std::string(s));
+  char* at = Open(pos, n, s.size());
+  if (!s.empty()) std::memcpy(at, s.data(), s.size());
+  return *this;
+}
+
+LineText& LineText::replace(size_t pos, size_t n, size_t count, char c) {
+  char* at = Open(pos, n, count);
+  std::memset(at, c, count);
+  return *this;
+}
+
+void PrintTo(const LineText& t, std::ostream* os) {
+  *os << '"' << std::string_view(t) << '"';
+}
+
+size_t LineText::PoolFreeBytes() {
+  const Pool& pool = ThePool();
+  return pool.freeBytes + (pool.chunks.empty() ? 0 : size_t{kChunkUnits - pool.used} * 4);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The text of one line, kept in a shared pool rather than a heap block of its
+// own: a line costs its characters rounded up to four, plus eight bytes here.
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace line_text_pool {
+
+// Where the pool's spans lie: chunks cut into spans, and blocks of their own
+// for long lines. Kept by the pool as its tables grow, read inline here.
+struct Tables {
+  char** chunks;
+  char** large;
+};
+extern Tables tables;
+constexpr uint32_t kLarge = 1u << 31;
+extern char empty[1];
+
+inline char* SpanData(uint32_t span) {
+  if (span & kLarge) return tables.large[span & ~kLarge];
+  return tables.chunks[span >> 16] + (span & 0xFFFF) * 4;
+}
+
+}  // namespace line_text_pool
+
+class LineText {
+ public:
+  static constexpr size_t npos = std::string::npos;
+
+  LineText() = default;
+  explicit LineText(std::string_view s) { assign(s); }
+  LineText(const LineText& other) : LineText(std::string_view(other)) {}
+  LineText(LineText&& other) noexcept : span_(other.span_), size_(other.size_) { other.size_ = 0; }
+  LineText& operator=(const LineText& other) { return assign(other); }
+  LineText& operator=(LineText&& other) noexcept;
+  LineText& operator=(std::string_view s) { return assign(s); }
+  ~LineText() { Release(); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The room the pool gives the text: its size rounded up to the pool's step.
+  size_t capacity() const;
+  const char* data() const { return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty; }
+  char* data() { return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty; }
+  char& operator[](size_t i) { return data()[i]; }
+  const char& operator[](size_t i) const { return data()[i]; }
+  char& back() { return data()[size_ - 1]; }
+  const char& back() const { return data()[size_ - 1]; }
+  char* begin() { return data(); }
+  char* end() { return data() + size_; }
+  const char* begin() const { return data(); }
+  const char* end() const { return data() + size_; }
+
+  operator std::string_view() const { return {data(), size_}; }
+  operator std::string() const { return std::string(data(), size_); }
+
+  LineText& assign(std::string_view s) { return replace(0, size_, s); }
+  LineText& assign(size_t n, char c) { return replace(0, size_, n, c); }
+  LineText& insert(size_t pos, std::string_view s) { return replace(pos, 0, s); }
+  LineText& insert(size_t pos, size_t n, char c) { return replace(pos, 0, n, c); }
+  LineText& erase(size_t pos = 0, size_t n = npos) { return replace(pos, n, std::string_view()); }
+  LineText& append(std::string_view s) { return replace(size_, 0, s); }
+  LineText& operator+=(std::string_view s) { return append(s); }
+  LineText& operator+=(char c) { return replace(size_, 0, 1, c); }
+  void push_back(char c) { *this += c; }
+  void resize(size_t n) { n < size_ ? erase(n) : replace(size_, 0, n - size_, '\0'); }
+  void clear() { Release(); }
+  // Puts s, or n copies of c, in place of up to n characters from pos.
+  LineText& replace(size_t pos, size_t n, std::string_view s);
+  LineText& replace(size_t pos, size_t n, size_t count, char c);
+
+  std::string substr(size_t pos, size_t n = npos) const {
+    return std::string(std::string_view(*this).substr(pos, n));
+  }
+  int compare(size_t pos, size_t n, std::string_view s) const {
+    return std::string_view(*this).compare(pos, n, s);
+  }
+  size_t find_first_not_of(char c, size_t pos = 0) const {
+    return std::string_view(*this).find_first_not_of(c, pos);
+  }
+
+  friend bool operator==(const LineText& a, std::string_view b) { return std::string_view(a) == b; }
+  friend void PrintTo(const LineText& t, std::ostream* os);
+
+  // Bytes the pool holds ready for reuse: freed spans and the unused end of
+  // its newest chunk. Memory figures leave them out, as they do the heap's
+  // own free blocks.
+  static size_t PoolFreeBytes();
+
+ private:
+  // Replaces n characters from pos by room for count of them, returning
+  // where that room starts.
+  char* Open(size_t pos, size_t n, size_t count);
+  void Release();
+
+  uint32_t span_ = 0;  // where the characters lie in the pool; unused while empty
+  uint32_t size_ = 0;
+};
