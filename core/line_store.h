@@ -50,8 +50,7 @@ class RunList {
   Block* OwnBlock(uint32_t room);
   Copies* OwnCopies();
   // The one way to read runs: text (or copy) and colour, in order.
-  void Visit(std::string_view text, void (*f)(void*, std::string_view, uint32_t),
-             void* ctx) const;
+  void Visit(std::string_view text, void (*f)(void*, std::string_view, uint32_t), void* ctx) const;
 
   uint64_t w_ = 0;
 };

@@ -43,7 +43,9 @@ class LineText {
   bool empty() const { return size_ == 0; }
   // The room the pool gives the text: its size rounded up to the pool's step.
   size_t capacity() const;
-  const char* data() const { return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty; }
+  const char* data() const {
+    return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty;
+  }
   char* data() { return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty; }
   char& operator[](size_t i) { return data()[i]; }
   const char& operator[](size_t i) const { return data()[i]; }

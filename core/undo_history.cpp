@@ -74,8 +74,7 @@ void UndoHistory::Tidied(int32_t Y, const std::string& before) {
 }
 
 // Line Y went from before to what it holds now through tidying alone.
-bool UndoHistory::TidiedOnly(const std::vector<Event>& events, int32_t Y,
-                             std::string_view before) {
+bool UndoHistory::TidiedOnly(const std::vector<Event>& events, int32_t Y, std::string_view before) {
   std::string_view text = before;
   bool any = false;
   for (const Event& e : events) {

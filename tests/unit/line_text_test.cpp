@@ -29,11 +29,21 @@ TEST(LineText, RandomEditsMatchStdStringAndLeaveOtherTextsAlone) {
     const std::string piece(len, static_cast<char>('a' + step % 26));
     const size_t pos = pick(m.size()), n = pick(m.size() - pos);
     switch (rng() % 7) {
-      case 0: t.insert(pos, piece), m.insert(pos, piece); break;
-      case 1: t.erase(pos, n), m.erase(pos, n); break;
-      case 2: t.append(piece), m.append(piece); break;
-      case 3: t = piece, m = piece; break;
-      case 4: t.replace(pos, n, len, '#'), m.replace(pos, n, len, '#'); break;
+      case 0:
+        t.insert(pos, piece), m.insert(pos, piece);
+        break;
+      case 1:
+        t.erase(pos, n), m.erase(pos, n);
+        break;
+      case 2:
+        t.append(piece), m.append(piece);
+        break;
+      case 3:
+        t = piece, m = piece;
+        break;
+      case 4:
+        t.replace(pos, n, len, '#'), m.replace(pos, n, len, '#');
+        break;
       case 5: {  // a piece of the text itself, put back into it
         const std::string self = m.substr(pos, n);
         t.insert(pos, std::string_view(t).substr(pos, n));
