@@ -12,7 +12,7 @@
 
 namespace line_text_pool {
 Tables tables;
-char empty[1];
+char empty[kReadable];
 }  // namespace line_text_pool
 
 namespace {
@@ -46,9 +46,12 @@ size_t ListIndex(uint32_t bytes) {
 
 struct Pool {
   std::vector<char*> chunks;
-  uint32_t used = kChunkUnits;  // units taken in the newest chunk
+  uint32_t used = kChunkUnits;  // units taken in the current chunk
   std::array<uint32_t, 89> heads;
   size_t freeBytes = 0;
+  size_t live = 0;     // pooled spans in use
+  size_t current = 0;  // the chunk new spans are cut from
+  size_t next = 0;     // the chunk after it: from here on unused
   std::vector<char*> large;
   std::vector<uint32_t> largeFree;
 
@@ -73,19 +76,26 @@ struct Pool {
       const uint32_t span = head;
       std::memcpy(&head, SpanData(span), sizeof head);
       freeBytes -= bytes;
+      ++live;
       return span;
     }
     const uint32_t units = bytes / 4;
     if (used + units > kChunkUnits) {
-      if (chunks.size() == kMaxChunks) throw std::bad_alloc();
-      char* c = static_cast<char*>(std::malloc(size_t{kChunkUnits} * 4));
-      if (!c) throw std::bad_alloc();
-      chunks.push_back(c);
-      line_text_pool::tables.chunks = chunks.data();
+      if (next == chunks.size()) {
+        if (chunks.size() == kMaxChunks) throw std::bad_alloc();
+        // The span at a chunk's very end keeps its readable bytes too.
+        char* c =
+            static_cast<char*>(std::malloc(size_t{kChunkUnits} * 4 + line_text_pool::kReadable));
+        if (!c) throw std::bad_alloc();
+        chunks.push_back(c);
+        line_text_pool::tables.chunks = chunks.data();
+      }
+      current = next++;
       used = 0;
     }
-    const uint32_t span = static_cast<uint32_t>(chunks.size() - 1) << 16 | used;
+    const uint32_t span = static_cast<uint32_t>(current) << 16 | used;
     used += units;
+    ++live;
     return span;
   }
 
@@ -95,10 +105,23 @@ struct Pool {
       largeFree.push_back(span & ~kLarge);
       return;
     }
+    if (--live == 0) return Reset();
     uint32_t& head = heads[ListIndex(bytes)];
     std::memcpy(SpanData(span), &head, sizeof head);
     head = span;
     freeBytes += bytes;
+  }
+
+  // Freed spans are handed out again last freed first, which scatters a new
+  // document over the old one's spans. Once no line holds a span,
+  // as after closing a document or replacing all of it, the next ones are cut
+  // in order from the first chunk on, and read back in order.
+  void Reset() {
+    current = 0;
+    next = 1;
+    used = 0;
+    heads.fill(kNone);
+    freeBytes = 0;
   }
 };
 
@@ -181,5 +204,6 @@ void PrintTo(const LineText& t, std::ostream* os) {
 
 size_t LineText::PoolFreeBytes() {
   const Pool& pool = ThePool();
-  return pool.freeBytes + (pool.chunks.empty() ? 0 : size_t{kChunkUnits - pool.used} * 4);
+  const size_t unused = pool.chunks.size() - pool.next;
+  return pool.freeBytes + (unused * kChunkUnits + kChunkUnits - pool.used) * 4;
 }

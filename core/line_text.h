@@ -3,6 +3,7 @@
 // own: a line costs its characters rounded up to four, plus eight bytes here.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -17,7 +18,10 @@ struct Tables {
 };
 extern Tables tables;
 constexpr uint32_t kLarge = 1u << 31;
-extern char empty[1];
+// Bytes that may be read from the start of any text, however short: a short
+// line is copied as one fixed-size block rather than through a call.
+constexpr size_t kReadable = 64;
+extern char empty[kReadable];
 
 inline char* SpanData(uint32_t span) {
   if (span & kLarge) return tables.large[span & ~kLarge];
@@ -55,6 +59,17 @@ class LineText {
   char* end() { return data() + size_; }
   const char* begin() const { return data(); }
   const char* end() const { return data() + size_; }
+
+  // Copies the text to out and returns its end there; up to kCopySlack bytes
+  // beyond that end may be written too, so out needs that much more room.
+  static constexpr size_t kCopySlack = line_text_pool::kReadable;
+  char* CopyTo(char* out) const {
+    if (size_ <= kCopySlack)
+      std::memcpy(out, data(), kCopySlack);  // a fixed size: a few moves, no call
+    else
+      std::memcpy(out, data(), size_);
+    return out + size_;
+  }
 
   operator std::string_view() const { return {data(), size_}; }
   operator std::string() const { return std::string(data(), size_); }

@@ -50,12 +50,18 @@ std::string frmMain::GetText() const {
   // Sized first: the text of a whole document is built without a copy.
   size_t size = first.size() - from + 2 + to + (lastBreak ? 2 : 0);
   for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) size += Lines[i].Text.size() + 2;
-  std::string out;
-  out.reserve(size);
-  out.append(first, from).append(kCrLf);
-  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) out.append(Lines[i].Text).append(kCrLf);
-  out.append(last, 0, to);
-  if (lastBreak) out.append(kCrLf);
+  std::string out(size + LineText::kCopySlack, '\0');
+  char* o = out.data();
+  const auto put = [&o](std::string_view s) { o = std::copy(s.begin(), s.end(), o); };
+  put(std::string_view(first).substr(from));
+  put(kCrLf);
+  for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) {
+    o = Lines[i].Text.CopyTo(o);
+    put(kCrLf);
+  }
+  put(std::string_view(last).substr(0, to));
+  if (lastBreak) put(kCrLf);
+  out.resize(size);
   return out;
 }
 

@@ -62,13 +62,18 @@ TEST(LineText, RandomEditsMatchStdStringAndLeaveOtherTextsAlone) {
       }
     }
     if (step % 100 == 0 || step == 5999) {
-      for (size_t k = 0; k < texts.size(); ++k)
+      for (size_t k = 0; k < texts.size(); ++k) {
         ASSERT_EQ(std::string_view(texts[k]), model[k]) << "text " << k << " after step " << step;
+        std::string copy(model[k].size() + LineText::kCopySlack, '-');
+        copy.resize(static_cast<size_t>(texts[k].CopyTo(copy.data()) - copy.data()));
+        ASSERT_EQ(copy, model[k]) << "copy of text " << k << " after step " << step;
+      }
     }
   }
 }
 
 TEST(LineText, FreedSpansAreReusedForTextsOfTheSameSize) {
+  const LineText kept("held throughout, as a document's other lines are");
   auto make = [] {
     std::vector<LineText> texts;
     for (size_t n = 1; n < 3000; n += 7) texts.emplace_back(std::string(n, 'x'));
@@ -82,6 +87,19 @@ TEST(LineText, FreedSpansAreReusedForTextsOfTheSameSize) {
   auto again = make();
   EXPECT_EQ(LineText::PoolFreeBytes(), freeWhileHeld);
   EXPECT_EQ(std::string_view(again.back()), std::string(2997, 'x'));
+}
+
+TEST(LineText, TextsMadeAfterTheLastOneIsFreedLieInOrder) {
+  // Freed spans are handed out last freed first; a new document read after
+  // the old one is gone would be scattered over them.
+  {
+    std::vector<LineText> old;
+    for (size_t n = 0; n < 2000; ++n) old.emplace_back(std::string(n % 40 + 1, 'o'));
+  }
+  std::vector<LineText> fresh;
+  for (size_t n = 0; n < 2000; ++n) fresh.emplace_back(std::string(n % 40 + 1, 'n'));
+  for (size_t n = 1; n < fresh.size(); ++n)
+    ASSERT_EQ(fresh[n].data(), fresh[n - 1].data() + fresh[n - 1].capacity()) << n;
 }
 
 TEST(LineText, RoomFollowsTheSizeBothWays) {
