@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/charset.h"
@@ -95,20 +97,6 @@ QString Decode(std::string_view text) {
   return out;
 }
 
-// The UTF-8 of bytes without CR: plain ASCII is copied in a loop the compiler
-// vectorises, and only a stretch with other bytes is encoded byte by byte.
-char* Utf8Stretch(const char* p, const char* end, char* out) {
-  unsigned char any = 0;
-  const auto n = end - p;
-  for (ptrdiff_t i = 0; i < n; ++i) {
-    any |= static_cast<unsigned char>(p[i]);
-    out[i] = p[i];
-  }
-  if (any < 0x80) return out + n;
-  for (; p < end; ++p) out = Cp1252ToUtf8(static_cast<unsigned char>(*p), out);
-  return out;
-}
-
 }  // namespace
 
 char32_t ToUnicode(unsigned char c) {
@@ -137,16 +125,36 @@ QByteArray ToClipboard(std::string_view text) {
   size_t high = 0;
   for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80;
   QByteArray out(static_cast<qsizetype>(text.size() + 2 * high), Qt::Uninitialized);
+  const char* const p = text.data();
+  const size_t n = text.size();
   char* const begin = out.data();
   char* o = begin;
-  for (size_t i = 0; i < text.size();) {
-    const size_t cr = text.find('\r', i);
-    const size_t stop = cr == std::string_view::npos ? text.size() : cr;
-    o = Utf8Stretch(text.data() + i, text.data() + stop, o);
-    i = stop;
-    if (stop == text.size()) break;
-    if (stop + 1 == text.size() || text[stop + 1] != '\n') *o++ = '\r';
-    ++i;
+  // Eight bytes at a time while they hold no CR and nothing beyond ASCII:
+  // the lines are short, and a search call per line costs more than they do.
+  // Each word is stored before it is looked at: the output is never ahead of
+  // the input by more than the room for the bytes beyond ASCII already met.
+  static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+  for (size_t i = 0; i < n;) {
+    if (i + 8 <= n) {
+      uint64_t v;
+      std::memcpy(&v, p + i, 8);
+      std::memcpy(o, &v, 8);
+      const uint64_t cr = v ^ kOnes * '\r';
+      // The lowest byte flagged is the first CR or byte beyond ASCII.
+      const uint64_t stop = ((cr - kOnes) & ~cr & kHigh) | (v & kHigh);
+      if (stop == 0) {
+        i += 8, o += 8;
+        continue;
+      }
+      const size_t k = static_cast<size_t>(std::countr_zero(stop)) / 8;
+      i += k, o += k;
+    }
+    const auto c = static_cast<unsigned char>(p[i++]);
+    if (c != '\r')
+      o = Cp1252ToUtf8(c, o);
+    else if (i == n || p[i] != '\n')
+      *o++ = '\r';  // a CR of its own stays; CR LF becomes LF
   }
   out.truncate(o - begin);
   return out;

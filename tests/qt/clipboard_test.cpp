@@ -55,6 +55,20 @@ TEST(Cp1252Test, ALongClipboardTextConvertsTheSameAtEveryPosition) {
   EXPECT_EQ(cp1252::FromClipboard(in), want);
 }
 
+TEST(Cp1252Test, TheClipboardTextIsTheSameWhereverBreaksAndHighBytesFall) {
+  // Runs of plain letters of every length between CR LF, lone CR, lone LF
+  // and bytes beyond ASCII, checked against Qt's own conversion.
+  const std::string_view pieces[] = {"\r\n", "\r", "\n", "\x80", "\xE9\r\n", "\xFF"};
+  std::string text;
+  for (int k = 0; k < 3000; ++k) text += std::string(k % 19, 'a') + std::string(pieces[k % 6]);
+  const auto reference = [](const std::string& t) {
+    return cp1252::ToUnicode(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8();
+  };
+  EXPECT_EQ(cp1252::ToClipboard(text), reference(text));
+  for (size_t n = 0; n < 200; ++n)
+    ASSERT_EQ(cp1252::ToClipboard(text.substr(n, 23)), reference(text.substr(n, 23))) << n;
+}
+
 using ClipboardTest = QtEditorTest;
 
 TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
