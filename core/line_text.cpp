@@ -46,12 +46,11 @@ size_t ListIndex(uint32_t bytes) {
 
 struct Pool {
   std::vector<char*> chunks;
-  uint32_t used = kChunkUnits;  // units taken in the current chunk
+  uint32_t used = kChunkUnits;  // units taken in the chunk spans are cut from
   std::array<uint32_t, 89> heads;
   size_t freeBytes = 0;
-  size_t live = 0;     // pooled spans in use
-  size_t current = 0;  // the chunk new spans are cut from
-  size_t next = 0;     // the chunk after it: from here on unused
+  size_t live = 0;  // pooled spans in use
+  size_t next = 0;  // the chunk after the one spans are cut from: from here on unused
   std::vector<char*> large;
   std::vector<uint32_t> largeFree;
 
@@ -90,10 +89,10 @@ struct Pool {
         chunks.push_back(c);
         line_text_pool::tables.chunks = chunks.data();
       }
-      current = next++;
+      ++next;
       used = 0;
     }
-    const uint32_t span = static_cast<uint32_t>(current) << 16 | used;
+    const uint32_t span = static_cast<uint32_t>(next - 1) << 16 | used;
     used += units;
     ++live;
     return span;
@@ -117,7 +116,6 @@ struct Pool {
   // as after closing a document or replacing all of it, the next ones are cut
   // in order from the first chunk on, and read back in order.
   void Reset() {
-    current = 0;
     next = 1;
     used = 0;
     heads.fill(kNone);
