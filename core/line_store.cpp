@@ -1,6 +1,7 @@
 #include "core/line_store.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -222,6 +223,39 @@ void RunList::Visit(std::string_view text, void (*f)(void*, std::string_view, ui
 
 // --- the records ---
 
+class LineStore::Busy {
+ public:
+  Busy() { ++mute_; }
+  ~Busy() { --mute_; }
+};
+
+LineStore::Unwatched::Unwatched() {
+  ++mute_;
+}
+LineStore::Unwatched::~Unwatched() {
+  --mute_;
+}
+
+void LineStore::Watch(LineWatcher* w) {
+  watcher_ = w;
+  watched_ = w ? this : nullptr;
+  LineText::Watch = w ? &TextChanging : nullptr;
+}
+
+// A text inside one of the watched store's records is one of its lines.
+void LineStore::TextChanging(const LineText* t) {
+  LineStore* s = watched_;
+  if (mute_ || !s) return;
+  const auto* p = reinterpret_cast<const char*>(t);
+  const auto* base = reinterpret_cast<const char*>(s->recs_.data());
+  if (p < base || p >= base + s->recs_.size() * sizeof(LineRec)) return;
+  const auto offset = static_cast<size_t>(p - base);
+  if (offset % sizeof(LineRec) != offsetof(LineRec, Text)) return;
+  const size_t slot = offset / sizeof(LineRec);
+  if (slot >= s->gap_ && slot < s->gap_ + s->gapLen_) return;
+  s->watcher_->Writing(static_cast<int32_t>(slot < s->gap_ ? slot : slot - s->gapLen_));
+}
+
 LineRec& LineStore::at(size_t i) {
   if (i >= size()) throw std::out_of_range("line index");
   return (*this)[i];
@@ -233,11 +267,15 @@ const LineRec& LineStore::at(size_t i) const {
 }
 
 void LineStore::clear() {
+  if (watcher_ && !mute_) watcher_->Replacing();
+  Busy busy;
   std::vector<LineRec>().swap(recs_);
   gap_ = gapLen_ = 0;
 }
 
 void LineStore::assign(size_t n, const LineRec& value) {
+  if (watcher_ && !mute_) watcher_->Replacing();
+  Busy busy;
   std::vector<LineRec> fresh(n, value);
   recs_.swap(fresh);
   gap_ = n;
@@ -276,6 +314,8 @@ void LineStore::OpenGap(size_t i, size_t n) {
 
 LineStore::iterator LineStore::insert(const_iterator pos, LineRec&& value) {
   LineRec moved = std::move(value);  // it may be one of the records that move
+  if (watcher_ && !mute_) watcher_->Inserting(static_cast<int32_t>(pos.i_), 1);
+  Busy busy;
   OpenGap(pos.i_, 1);
   recs_[gap_] = std::move(moved);
   ++gap_;
@@ -286,6 +326,9 @@ LineStore::iterator LineStore::insert(const_iterator pos, LineRec&& value) {
 LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRec& value) {
   if (n == 0) return {this, pos.i_};
   const LineRec copy = value;
+  if (watcher_ && !mute_)
+    watcher_->Inserting(static_cast<int32_t>(pos.i_), static_cast<int32_t>(n));
+  Busy busy;
   OpenGap(pos.i_, n);
   // The gap's slots are empty records already: an empty one needs no copying.
   const bool empty = copy.Text.empty() && !copy.Runs.Count() && !copy.Runs.HasStorage() &&
@@ -300,6 +343,9 @@ LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRe
 LineStore::iterator LineStore::erase(const_iterator first, const_iterator last) {
   const size_t i = first.i_, j = last.i_;
   if (i >= j) return {this, i};
+  if (watcher_ && !mute_)
+    watcher_->Erasing(static_cast<int32_t>(i), static_cast<int32_t>(j - i));
+  Busy busy;
   OpenGap(j, 0);
   // The removed records become gap slots: rebuilt, so that they keep no storage.
   for (size_t k = i; k < j; ++k) {

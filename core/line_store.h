@@ -76,6 +76,20 @@ struct LineRec {
 // A million-line document costs twenty bytes a line beside its text.
 static_assert(sizeof(LineRec) == 20);
 
+// Hears of every change to a store's lines while it listens: a line's text
+// about to be written, lines about to be inserted or erased, or the whole
+// document replaced. Indices are those of the moment.
+class LineWatcher {
+ public:
+  virtual void Writing(int32_t Y) = 0;
+  virtual void Inserting(int32_t Y, int32_t n) = 0;
+  virtual void Erasing(int32_t Y, int32_t n) = 0;
+  virtual void Replacing() = 0;
+
+ protected:
+  ~LineWatcher() = default;
+};
+
 // The records in one array with a gap at the last place of change, so that
 // typing Enter or joining lines anywhere moves only the records between that
 // place and the last one, not every later line. Used like a vector.
@@ -160,12 +174,31 @@ class LineStore {
   iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
   iterator erase(const_iterator first, const_iterator last);
 
+  // One watcher at a time, over one store; null stops listening.
+  void Watch(LineWatcher* w);
+  // While one lives, writes to the texts go unreported: the tidying, which
+  // reports its own changes, makes one.
+  class Unwatched {
+   public:
+    Unwatched();
+    ~Unwatched();
+    Unwatched(const Unwatched&) = delete;
+    Unwatched& operator=(const Unwatched&) = delete;
+  };
+
  private:
+  static void TextChanging(const LineText* t);
+  // Moves records on its own; those moves are no writes.
+  class Busy;
+
   // Moves the gap to index i and makes it at least n records wide.
   void OpenGap(size_t i, size_t n);
 
   std::vector<LineRec> recs_;  // the records, the gap's slots being empty ones
   size_t gap_ = 0, gapLen_ = 0;
+  LineWatcher* watcher_ = nullptr;
+  static inline LineStore* watched_ = nullptr;
+  static inline int mute_ = 0;
 };
 
 namespace modSTR {

@@ -133,6 +133,8 @@ Pool& ThePool() {
 
 LineText& LineText::operator=(LineText&& other) noexcept {
   if (this != &other) {
+    Changing();
+    other.Changing();
     Release();
     span_ = other.span_;
     size_ = other.size_;
@@ -152,6 +154,7 @@ void LineText::Release() {
 
 char* LineText::Open(size_t pos, size_t n, size_t count) {
   if (pos > size_) throw std::out_of_range("LineText: position beyond the text");
+  Changing();
   n = std::min<size_t>(n, size_ - pos);
   const size_t tail = size_ - pos - n, total = pos + count + tail;
   if (total >= kMaxSize) throw std::length_error("LineText: line too long");

@@ -34,10 +34,17 @@ class LineText {
  public:
   static constexpr size_t npos = std::string::npos;
 
+  // Told before a text changes, or is emptied by a move: the document's store
+  // learns from it which of its lines a command writes. Null while nobody listens.
+  static inline void (*Watch)(const LineText*) = nullptr;
+
   LineText() = default;
   explicit LineText(std::string_view s) { assign(s); }
   LineText(const LineText& other) : LineText(std::string_view(other)) {}
-  LineText(LineText&& other) noexcept : span_(other.span_), size_(other.size_) { other.size_ = 0; }
+  LineText(LineText&& other) noexcept : span_(other.span_), size_(other.size_) {
+    other.Changing();
+    other.size_ = 0;
+  }
   LineText& operator=(const LineText& other) { return assign(other); }
   LineText& operator=(LineText&& other) noexcept;
   LineText& operator=(std::string_view s) { return assign(s); }
@@ -50,13 +57,10 @@ class LineText {
   const char* data() const {
     return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty;
   }
-  char* data() { return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty; }
-  char& operator[](size_t i) { return data()[i]; }
+  // Characters are only read here: every change goes through replace, so that
+  // the watcher hears of it.
   const char& operator[](size_t i) const { return data()[i]; }
-  char& back() { return data()[size_ - 1]; }
   const char& back() const { return data()[size_ - 1]; }
-  char* begin() { return data(); }
-  char* end() { return data() + size_; }
   const char* begin() const { return data(); }
   const char* end() const { return data() + size_; }
 
@@ -84,7 +88,10 @@ class LineText {
   LineText& operator+=(char c) { return replace(size_, 0, 1, c); }
   void push_back(char c) { *this += c; }
   void resize(size_t n) { n < size_ ? erase(n) : replace(size_, 0, n - size_, '\0'); }
-  void clear() { Release(); }
+  void clear() {
+    Changing();
+    Release();
+  }
   // Puts s, or n copies of c, in place of up to n characters from pos.
   LineText& replace(size_t pos, size_t n, std::string_view s);
   LineText& replace(size_t pos, size_t n, size_t count, char c);
@@ -112,6 +119,9 @@ class LineText {
   // where that room starts.
   char* Open(size_t pos, size_t n, size_t count);
   void Release();
+  void Changing() const {
+    if (Watch) Watch(this);
+  }
 
   uint32_t span_ = 0;  // where the characters lie in the pool; unused while empty
   uint32_t size_ = 0;

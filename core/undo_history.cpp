@@ -5,32 +5,46 @@
 #include <string_view>
 #include <utility>
 
-#include "syntax/syntax.h"
 
 using modSTR::LineCount;
 using modSTR::Lines;
 
 namespace {
 
-size_t RecBytes(const LineRec& r) {
-  // A run is held as a length and a colour against the text.
-  return sizeof(LineRec) + r.Text.size() + static_cast<size_t>(r.Runs.Count()) * 8;
+// What the heap takes for a block of n bytes: its header, rounded to 16 bytes,
+// and never less than 32.
+size_t HeapBytes(size_t n) {
+  return n == 0 ? 0 : std::max<size_t>(32, (n + 8 + 15) / 16 * 16);
 }
 
-// A line's runs as text and colour, to compare two colourings of a line.
-std::vector<std::pair<std::string, uint32_t>> RunsOf(const LineRec& r) {
-  std::vector<std::pair<std::string, uint32_t>> runs;
-  r.Runs.ForEach(r.Text, [&](std::string_view part, uint32_t colour) {
-    runs.emplace_back(std::string(part), colour);
-  });
-  return runs;
+// What a copied line holds beyond its record: its text's span and its runs'
+// block (a length and colour a run, behind a small header).
+size_t HeldBytes(const LineRec& r) {
+  const size_t text = r.Text.empty() ? 0 : r.Text.capacity();
+  const size_t runs = r.Runs.HasStorage() ? HeapBytes(16 + 4 * static_cast<size_t>(r.Runs.Count())) : 0;
+  return text + runs;
 }
 
 bool SameLine(const LineRec& r, int32_t y) {
   return r.Text == Lines[y].Text && r.Mark == Lines[y].Mark;
 }
 
+void ClampCaret(Caret& c) {
+  const int32_t last = std::max(LineCount() - 1, 0);
+  auto clamp = [last](int32_t& x, int32_t& y) {
+    y = std::clamp(y, 0, last);
+    x = std::clamp(x, 0, LineCount() ? static_cast<int32_t>(Lines[y].Text.size()) : 0);
+  };
+  clamp(c.CurX, c.CurY);
+  clamp(c.SelStartX, c.SelStartY);
+  clamp(c.SelEndX, c.SelEndY);
+}
+
 }  // namespace
+
+UndoHistory::~UndoHistory() {
+  if (recording_) Lines.Watch(nullptr);
+}
 
 void UndoHistory::Begin(const Caret& caret, int32_t topLine, StepKind kind) {
   recording_ = true;
@@ -41,32 +55,72 @@ void UndoHistory::Begin(const Caret& caret, int32_t topLine, StepKind kind) {
   lines0_ = LineCount();
   events_.clear();
   copy_.clear();
-  if (lines0_ == 0) return;
-  // Every command reaches at most one line either side of the cursor line,
-  // except deletions and block edits, which say so through Touch.
-  const int32_t y = std::clamp(caret.CurY, 0, lines0_ - 1);
-  a_ = std::max(y - 1, 0);
-  for (int32_t i = a_; i <= std::min(y + 1, lines0_ - 1); ++i) copy_.push_back(Lines[i]);
+  covered_ = false;
+  Lines.Watch(this);
 }
 
-void UndoHistory::Touch(int32_t lo, int32_t hi) {
-  if (!recording_ || abandoned_ || lines0_ == 0 || LineCount() != lines0_) return;
-  lo = std::clamp(lo, 0, lines0_ - 1);
-  hi = std::clamp(hi, 0, lines0_ - 1);
+// Line Y of now as it was before the command: a line outside the range was
+// changed, if at all, only by tidying, which its events tell.
+LineRec UndoHistory::Original(int32_t Y) const {
+  LineRec r = Lines[Y];
+  for (const Event& e : events_)
+    if (e.Y == Y) {
+      r.Text = e.before;
+      r.Parsed = 0;
+      break;
+    }
+  return r;
+}
+
+void UndoHistory::Cover(int32_t lo, int32_t hi) {
+  if (abandoned_) return;
+  lo = std::max(lo, 0);
+  if (!covered_) {
+    covered_ = true;
+    a_ = lo;
+    lines0_ = LineCount();  // the range is empty yet: the count so far is its base
+  }
   if (lo < a_) {
     std::vector<LineRec> more;
-    for (int32_t i = lo; i < a_; ++i) more.push_back(Lines[i]);
+    more.reserve(static_cast<size_t>(a_ - lo));
+    for (int32_t i = lo; i < a_; ++i) more.push_back(Original(i));
     copy_.insert(copy_.begin(), std::make_move_iterator(more.begin()),
                  std::make_move_iterator(more.end()));
     a_ = lo;
   }
-  const int32_t from = a_ + static_cast<int32_t>(copy_.size());
-  if (hi >= from) copy_.reserve(copy_.size() + static_cast<size_t>(hi - from + 1));
-  for (int32_t i = from; i <= hi; ++i) copy_.push_back(Lines[i]);
+  const int32_t end = a_ + static_cast<int32_t>(copy_.size()) + LineCount() - lines0_;
+  hi = std::min(hi, LineCount() - 1);
+  if (hi >= end) copy_.reserve(copy_.size() + static_cast<size_t>(hi - end + 1));
+  for (int32_t i = end; i <= hi; ++i) copy_.push_back(Original(i));
+}
+
+// Events follow their lines as lines come and go.
+void UndoHistory::Shift(int32_t from, int32_t by) {
+  for (Event& e : events_)
+    if (e.Y >= from) e.Y += by;
+}
+
+void UndoHistory::Writing(int32_t Y) {
+  Cover(Y, Y);
+}
+
+void UndoHistory::Inserting(int32_t Y, int32_t n) {
+  Cover(Y, Y - 1);
+  Shift(Y, n);
+}
+
+void UndoHistory::Erasing(int32_t Y, int32_t n) {
+  Cover(Y, Y + n - 1);
+  for (Event& e : events_)
+    if (e.Y >= Y && e.Y < Y + n) e.Y = -1;
+  Shift(Y + n, -n);
+}
+
+void UndoHistory::Replacing() {
+  abandoned_ = true;
 }
 
 void UndoHistory::Tidied(int32_t Y, const std::string& before) {
-  if (quiet_) return;
   if (recording_)
     events_.push_back({Y, before, std::string(Lines[Y].Text)});
   else if (pos_ > 0)
@@ -92,19 +146,20 @@ void UndoHistory::Amend(Step& s, int32_t Y, const std::string& before) {
   if (Y >= s.y && Y < s.y + s.count) return;
   Fixup f{Y, LineRec{}};
   f.rec.Text = before;
-  const size_t n = RecBytes(f.rec);
   s.fixups.push_back(std::move(f));
-  s.bytes += n;
-  bytes_ += n;
+  Recount(s);
 }
 
 void UndoHistory::End(const Caret& caret) {
   recording_ = false;
+  Lines.Watch(nullptr);
   std::vector<LineRec> copy = std::move(copy_);
   std::vector<Event> events = std::move(events_);
   copy_.clear();
   events_.clear();
   if (abandoned_) return;
+  std::erase_if(events, [](const Event& e) { return e.Y < 0; });
+  if (!covered_) a_ = 0, lines0_ = LineCount();
 
   // Trim the copied lines to those that changed.
   const int32_t nB = static_cast<int32_t>(copy.size());
@@ -161,11 +216,7 @@ bool UndoHistory::Join(Step& top, Step& next) {
   // Lines of next's range that top did not put there are still the originals.
   std::vector<LineRec> lines;
   auto from = [&](int32_t lo, int32_t hi) {
-    for (int32_t i = lo; i < hi; ++i) {
-      bytes_ += RecBytes(next.lines[i - y2]);
-      top.bytes += RecBytes(next.lines[i - y2]);
-      lines.push_back(std::move(next.lines[i - y2]));
-    }
+    for (int32_t i = lo; i < hi; ++i) lines.push_back(std::move(next.lines[i - y2]));
   };
   from(y2, std::min(y1, e2));
   std::move(top.lines.begin(), top.lines.end(), std::back_inserter(lines));
@@ -174,6 +225,7 @@ bool UndoHistory::Join(Step& top, Step& next) {
   top.count = (u1 - u0) + next.count - static_cast<int32_t>(next.lines.size());
   top.y = u0;
   top.lines = std::move(lines);
+  Recount(top);
   return true;
 }
 
@@ -192,11 +244,14 @@ void UndoHistory::Push(Step&& s) {
   }
 }
 
+// A step costs its own place in the list, its two vectors' blocks and what
+// the lines in them hold.
 void UndoHistory::Recount(Step& s) {
   bytes_ -= s.bytes;
-  s.bytes = 0;
-  for (const LineRec& r : s.lines) s.bytes += RecBytes(r);
-  for (const Fixup& f : s.fixups) s.bytes += RecBytes(f.rec);
+  s.bytes = sizeof(Step) + HeapBytes(s.lines.capacity() * sizeof(LineRec)) +
+            HeapBytes(s.fixups.capacity() * sizeof(Fixup));
+  for (const LineRec& r : s.lines) s.bytes += HeldBytes(r);
+  for (const Fixup& f : s.fixups) s.bytes += HeldBytes(f.rec);
   bytes_ += s.bytes;
 }
 
@@ -224,52 +279,39 @@ void UndoHistory::SwapFixup(Fixup& f) {
   std::swap(l.Parsed, f.rec.Parsed);
 }
 
-// A line put back unparsed below a parsed one is coloured alone by the next
-// repaint; when the line above continues a comment into it, colouring that
-// line again gives it back its comment colour instead of recasing it.
-void UndoHistory::Reconnect(int32_t L) {
-  if (L <= 0 || L >= LineCount() || Lines[L].Parsed != 0 || Lines[L - 1].Parsed != -1) return;
-  const LineRec above = Lines[L - 1], line = Lines[L];
-  quiet_ = true;
-  FormateLine(L - 1);
-  quiet_ = false;
-  const LineRec& now = Lines[L - 1];
-  // Runs that come out otherwise were not that line's own: it continued a
-  // comment itself, and continues none.
-  if (now.Text != above.Text || RunsOf(now) != RunsOf(above)) {
-    Lines[L - 1] = above;
-    Lines[L] = line;
-  }
+// Below the range, and at every tidied line, a line put back unparsed
+// follows a line that may continue a comment into it.
+void UndoHistory::Seams(const Step& s, std::vector<int32_t>& seams) {
+  seams.clear();
+  seams.push_back(s.y + s.count);
+  for (const Fixup& f : s.fixups) seams.push_back(f.Y);
 }
 
-void UndoHistory::Reconnect(const Step& s) {
-  Reconnect(s.y + s.count);
-  for (const Fixup& f : s.fixups) Reconnect(f.Y);
-}
-
-bool UndoHistory::Undo(Caret& caret, int32_t& topLine) {
+bool UndoHistory::Undo(Caret& caret, int32_t& topLine, std::vector<int32_t>& seams) {
   runOpen_ = false;
   if (recording_ || pos_ == 0) return false;
   Step& s = steps_[--pos_];
   s.topAfter = std::exchange(topLine, s.topBefore);
   for (auto f = s.fixups.rbegin(); f != s.fixups.rend(); ++f) SwapFixup(*f);
   SwapRange(s);
-  Reconnect(s);
   Recount(s);
+  Seams(s, seams);
   caret = s.before;
+  ClampCaret(caret);
   return true;
 }
 
-bool UndoHistory::Redo(Caret& caret, int32_t& topLine) {
+bool UndoHistory::Redo(Caret& caret, int32_t& topLine, std::vector<int32_t>& seams) {
   runOpen_ = false;
   if (recording_ || pos_ == steps_.size()) return false;
   Step& s = steps_[pos_++];
   s.topBefore = std::exchange(topLine, s.topAfter);
   SwapRange(s);
   for (Fixup& f : s.fixups) SwapFixup(f);
-  Reconnect(s);
   Recount(s);
+  Seams(s, seams);
   caret = s.after;
+  ClampCaret(caret);
   return true;
 }
 

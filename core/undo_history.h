@@ -2,11 +2,14 @@
 // What each command changed in the document, so that it can be undone and
 // redone, and where the document stands against its saved state.
 //
-// A step keeps only the lines a command replaced: before a command the lines
-// around the cursor are copied (a deletion or block edit adds the lines it
-// reaches); afterwards the copies are trimmed to the lines that differ. The
-// lines a step put in are not copied: they stay in the store and are swapped
-// out when the step is undone, so recording costs the same for any document.
+// A step keeps only the lines a command replaced. While a command runs the
+// history watches the store: before the command first writes a line, inserts
+// or erases lines, the range it keeps grows to cover them, copying the lines
+// it takes in as they were. So a step holds every line its command changed,
+// whichever way the command reached them. Afterwards the copies are trimmed to
+// the lines that differ. The lines a step put in are not copied: they stay in
+// the store and are swapped out when the step is undone, so recording costs
+// the same for any document.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -25,28 +28,33 @@ struct Caret {
 // Consecutive steps of the same run kind join into one.
 enum class StepKind { Other, Typing, Backspace };
 
-class UndoHistory {
+class UndoHistory : private LineWatcher {
  public:
-  // Recorded lines (text, runs and records) beyond this drop the oldest steps;
-  // the newest always stays.
+  // Steps beyond this many bytes, counted as the memory they take, drop the
+  // oldest steps; the newest always stays.
   static constexpr size_t kByteLimit = size_t{64} << 20;
 
-  // Around one command. Begin copies the lines around the cursor line; End
-  // turns what changed into a step, or joins it to the run it continues.
-  // topLine is the view at the start, shown again when the step is undone.
+  UndoHistory() = default;
+  UndoHistory(const UndoHistory&) = delete;
+  UndoHistory& operator=(const UndoHistory&) = delete;
+  ~UndoHistory();
+
+  // Around one command. Begin starts watching the store; End turns what
+  // changed into a step, or joins it to the run it continues. topLine is the
+  // view at the start, shown again when the step is undone.
   void Begin(const Caret& caret, int32_t topLine, StepKind kind);
   void End(const Caret& caret);
   bool Recording() const { return recording_; }
-  // A command is about to change lines lo to hi (before any line moved).
-  void Touch(int32_t lo, int32_t hi);
   // The editor's tidying changed line Y's text; before is the text it had.
   void Tidied(int32_t Y, const std::string& before);
 
   // Swap the last step out, or the next one back in; false when there is none.
   // topLine comes in as the view of now, kept for the way back, and goes out
-  // as the view the step was made in.
-  bool Undo(Caret& caret, int32_t& topLine);
-  bool Redo(Caret& caret, int32_t& topLine);
+  // as the view the step was made in. The caret comes out inside its lines.
+  // seams gets the lines that now follow lines the step put back, whose
+  // colouring may depend on the line above.
+  bool Undo(Caret& caret, int32_t& topLine, std::vector<int32_t>& seams);
+  bool Redo(Caret& caret, int32_t& topLine, std::vector<int32_t>& seams);
 
   void Clear();      // a new document: no steps, and this is the saved state
   void MarkSaved();  // the current state is the saved one
@@ -73,9 +81,19 @@ class UndoHistory {
     size_t bytes = 0;
   };
   struct Event {
-    int32_t Y;
+    int32_t Y;  // the line's index now; -1 once the command erased it
     std::string before, after;
   };
+
+  // What the store tells while a command runs.
+  void Writing(int32_t Y) override;
+  void Inserting(int32_t Y, int32_t n) override;
+  void Erasing(int32_t Y, int32_t n) override;
+  void Replacing() override;
+  // Grows the kept range to lines lo to hi of now (hi = lo - 1: to the place before lo).
+  void Cover(int32_t lo, int32_t hi);
+  LineRec Original(int32_t Y) const;
+  void Shift(int32_t from, int32_t by);
 
   uint64_t TopId() const { return pos_ > 0 ? steps_[pos_ - 1].id : baseId_; }
   static bool TidiedOnly(const std::vector<Event>& events, int32_t Y, std::string_view before);
@@ -84,8 +102,7 @@ class UndoHistory {
   void Push(Step&& s);
   void SwapRange(Step& s);
   void SwapFixup(Fixup& f);
-  void Reconnect(int32_t L);
-  void Reconnect(const Step& s);
+  static void Seams(const Step& s, std::vector<int32_t>& seams);
   void Recount(Step& s);
 
   std::deque<Step> steps_;  // [0, pos_) done, [pos_, end) undone
@@ -95,7 +112,6 @@ class UndoHistory {
   uint64_t savedId_ = 0;
   size_t bytes_ = 0;
   bool runOpen_ = false;
-  bool quiet_ = false;  // colouring that is only tried out is no tidying
 
   // The command being recorded.
   bool recording_ = false;
@@ -103,8 +119,9 @@ class UndoHistory {
   StepKind kind_ = StepKind::Other;
   Caret begin_;
   int32_t beginTop_ = 0;
-  int32_t a_ = 0;       // first copied line
-  int32_t lines0_ = 0;  // line count at the start
-  std::vector<LineRec> copy_;
+  bool covered_ = false;  // the command changed lines: a_ and copy_ hold the range
+  int32_t a_ = 0;         // first line of the range
+  int32_t lines0_ = 0;    // line count at the start
+  std::vector<LineRec> copy_;  // the range's lines as they were
   std::vector<Event> events_;
 };

@@ -51,7 +51,6 @@ void TabToNextStop(frmMain& f) {
 void IndentBlock(frmMain& f) {
   const int32_t w = modSettings::TabSize;
   const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
-  f.History.Touch(lo, hi);
   for (int32_t y = lo; y <= hi; ++y) {
     Lines[y].Text.insert(0, static_cast<size_t>(w), ' ');
     Lines[y].Parsed = 0;
@@ -74,7 +73,6 @@ void IndentBlock(frmMain& f) {
 void OutdentBlock(frmMain& f) {
   const int32_t w = modSettings::TabSize;
   const int32_t lo = std::min(f.SelStartY, f.SelEndY), hi = std::max(f.SelStartY, f.SelEndY);
-  f.History.Touch(lo, hi);
   // The start of a block goes to column 0; the finishing end (the lower one,
   // or the right-hand one within a line) follows its text left.
   int32_t* endX = &f.SelEndX;

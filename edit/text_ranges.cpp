@@ -67,7 +67,6 @@ std::string frmMain::GetText() const {
 
 void frmMain::DeleteSelected() {
   const Range r = Normalised(*this);
-  History.Touch(r.Y1, r.Y2);
   LineRec& first = Lines[r.Y1];
   // A range may start beyond its line's end (the line was tidied after the
   // selection was made): only what is there is kept of that line.

@@ -1,10 +1,46 @@
 // Undo and redo of whole commands, and the modified state that follows them.
 #include <algorithm>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "syntax/syntax.h"
+
+using modSTR::Lines;
 
 namespace {
+
+// A line's runs as text and colour, to compare two colourings of a line.
+std::vector<std::pair<std::string, uint32_t>> RunsOf(const LineRec& r) {
+  std::vector<std::pair<std::string, uint32_t>> runs;
+  r.Runs.ForEach(r.Text, [&](std::string_view part, uint32_t colour) {
+    runs.emplace_back(std::string(part), colour);
+  });
+  return runs;
+}
+
+// A line put back unparsed below a parsed one is coloured alone by the next
+// repaint; when the line above continues a comment into it, colouring that
+// line again gives it back its comment colour instead of recasing it. The
+// colouring is only tried out: it is no tidying.
+void Reconnect(int32_t L) {
+  if (L <= 0 || L >= modSTR::LineCount() || Lines[L].Parsed != 0 || Lines[L - 1].Parsed != -1)
+    return;
+  const LineRec above = Lines[L - 1], line = Lines[L];
+  const auto tidied = std::exchange(OnTidied, nullptr);
+  FormateLine(L - 1);
+  OnTidied = tidied;
+  const LineRec& now = Lines[L - 1];
+  // Runs that come out otherwise were not that line's own: it continued a
+  // comment itself, and continues none.
+  if (now.Text != above.Text || RunsOf(now) != RunsOf(above)) {
+    Lines[L - 1] = above;
+    Lines[L] = line;
+  }
+}
 
 Caret CaretOf(const frmMain& f) {
   return {f.CurX, f.CurY, f.SelStartX, f.SelStartY, f.SelEndX, f.SelEndY};
@@ -62,13 +98,19 @@ bool frmMain::Recorded(StepKind kind, const std::function<void()>& command) {
 void frmMain::Undo() {
   Caret c;
   int32_t top = TopLine;
-  if (History.Undo(c, top)) ShowStep(*this, c, top);
+  std::vector<int32_t> seams;
+  if (!History.Undo(c, top, seams)) return;
+  for (const int32_t L : seams) Reconnect(L);
+  ShowStep(*this, c, top);
 }
 
 void frmMain::Redo() {
   Caret c;
   int32_t top = TopLine;
-  if (History.Redo(c, top)) ShowStep(*this, c, top);
+  std::vector<int32_t> seams;
+  if (!History.Redo(c, top, seams)) return;
+  for (const int32_t L : seams) Reconnect(L);
+  ShowStep(*this, c, top);
 }
 
 bool frmMain::Modified() const {

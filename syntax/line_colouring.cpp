@@ -119,17 +119,19 @@ void FormateLine(int32_t Y) {
     }
     if (const size_t L = KeywordAt(s, p)) {
       flush(p);
-      LineText& text = Lines[Y].Text;
-      if (!report.recased) {
-        bool change = text[p] != UCaseChar(text[p]);
-        for (size_t i = p + 1; i < p + L && !change; ++i) change = text[i] != LCaseChar(text[i]);
-        if (change) {
-          report.before = text;
+      std::string word(s.substr(p, L));
+      word[0] = UCaseChar(word[0]);
+      for (size_t i = 1; i < L; ++i) word[i] = LCaseChar(word[i]);
+      if (s.substr(p, L) != word) {
+        if (!report.recased) {
+          report.before = std::string(s);
           report.recased = true;
         }
+        // Tidying tells of its changes itself. The same length keeps the
+        // text where it lies, so s still views it.
+        const LineStore::Unwatched tidying;
+        Lines[Y].Text.replace(p, L, word);
       }
-      text[p] = UCaseChar(text[p]);
-      for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
       AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
       runStart = p + L;
       p += L - 1;

@@ -57,6 +57,9 @@ void LevelLine(int32_t Y) {
   std::string tidied = std::string(n, ' ') + u;
   if (tidied == text) return;
   const std::string before(text);
-  modSTR::Lines[Y].Text = tidied;
+  {
+    const LineStore::Unwatched tidying;  // reported below, as tidying
+    modSTR::Lines[Y].Text = tidied;
+  }
   if (OnTidied) OnTidied(Y, before);
 }
