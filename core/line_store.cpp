@@ -343,8 +343,7 @@ LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRe
 LineStore::iterator LineStore::erase(const_iterator first, const_iterator last) {
   const size_t i = first.i_, j = last.i_;
   if (i >= j) return {this, i};
-  if (watcher_ && !mute_)
-    watcher_->Erasing(static_cast<int32_t>(i), static_cast<int32_t>(j - i));
+  if (watcher_ && !mute_) watcher_->Erasing(static_cast<int32_t>(i), static_cast<int32_t>(j - i));
   Busy busy;
   OpenGap(j, 0);
   // The removed records become gap slots: rebuilt, so that they keep no storage.

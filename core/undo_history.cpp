@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-
 using modSTR::LineCount;
 using modSTR::Lines;
 
@@ -21,7 +20,8 @@ size_t HeapBytes(size_t n) {
 // block (a length and colour a run, behind a small header).
 size_t HeldBytes(const LineRec& r) {
   const size_t text = r.Text.empty() ? 0 : r.Text.capacity();
-  const size_t runs = r.Runs.HasStorage() ? HeapBytes(16 + 4 * static_cast<size_t>(r.Runs.Count())) : 0;
+  const size_t runs =
+      r.Runs.HasStorage() ? HeapBytes(16 + 4 * static_cast<size_t>(r.Runs.Count())) : 0;
   return text + runs;
 }
 
@@ -179,6 +179,8 @@ void UndoHistory::End(const Caret& caret) {
       for (const Event& e : events) Amend(top, e.Y, e.before);
       if (moved) top.after = caret;
     }
+    // A step redone from here starts from where the caret now is.
+    if (moved && pos_ < steps_.size()) steps_[pos_].before = caret;
     if (moved) runOpen_ = false;
     return;
   }
@@ -244,11 +246,13 @@ void UndoHistory::Push(Step&& s) {
   }
 }
 
-// A step costs its own place in the list, its two vectors' blocks and what
-// the lines in them hold.
+// A step costs its share of the list's blocks (512 bytes' worth of steps
+// each), its two vectors' blocks and what the lines in them hold.
 void UndoHistory::Recount(Step& s) {
+  constexpr size_t kPerBlock = sizeof(Step) < 512 ? 512 / sizeof(Step) : 1;
+  constexpr size_t kSlot = (kPerBlock * sizeof(Step) + 15) / 16 * 16 / kPerBlock;
   bytes_ -= s.bytes;
-  s.bytes = sizeof(Step) + HeapBytes(s.lines.capacity() * sizeof(LineRec)) +
+  s.bytes = kSlot + HeapBytes(s.lines.capacity() * sizeof(LineRec)) +
             HeapBytes(s.fixups.capacity() * sizeof(Fixup));
   for (const LineRec& r : s.lines) s.bytes += HeldBytes(r);
   for (const Fixup& f : s.fixups) s.bytes += HeldBytes(f.rec);

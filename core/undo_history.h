@@ -119,9 +119,9 @@ class UndoHistory : private LineWatcher {
   StepKind kind_ = StepKind::Other;
   Caret begin_;
   int32_t beginTop_ = 0;
-  bool covered_ = false;  // the command changed lines: a_ and copy_ hold the range
-  int32_t a_ = 0;         // first line of the range
-  int32_t lines0_ = 0;    // line count at the start
+  bool covered_ = false;       // the command changed lines: a_ and copy_ hold the range
+  int32_t a_ = 0;              // first line of the range
+  int32_t lines0_ = 0;         // line count at the start
   std::vector<LineRec> copy_;  // the range's lines as they were
   std::vector<Event> events_;
 };

@@ -1,6 +1,5 @@
 // Undo and redo of whole commands, and the modified state that follows them.
 #include <algorithm>
-
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -5,15 +5,21 @@
 
 #include "undo_support.h"
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#define HEAP_IN_USE_KNOWN 1
+#endif
+
 using modSTR::Lines;
 
 namespace {
 
 using Doc = std::vector<std::string>;
 
-constexpr int16_t kCtrlA = 1, kCtrlD = 4, kBackspace = 8, kTab = 9, kEnter = 13, kCtrlV = 22,
-                  kCtrlX = 24, kCtrlBackspace = 127;
-constexpr int32_t kPageUp = 33, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
+constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kBackspace = 8, kTab = 9, kEnter = 13,
+                  kCtrlV = 22, kCtrlX = 24, kCtrlBackspace = 127;
+constexpr int32_t kPageUp = 33, kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
+                  kDelete = 46;
 constexpr int kShift = 16;
 
 // The whole state a step gives back.
@@ -184,6 +190,72 @@ INSTANTIATE_TEST_SUITE_P(
                    t.f.pc_MouseDown(2, 0, 100, 40);
                  }}),
     [](const auto& info) { return info.param.name; });
+
+// A menu opened at another line runs its item inside the right click's
+// command: the step must hold the lines the item changed there, not those
+// around where the cursor was before the click.
+struct MenuCase {
+  const char* name;
+  platform::MenuItem item;
+  Doc after;  // lines 20 to 23 once the item ran at line 21
+};
+
+class MenuAtAnotherLine : public UndoTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuAtAnotherLine, UndoGivesBackEveryLine) {
+  Doc doc;
+  for (int i = 0; i < 30; ++i) doc.push_back("line" + std::to_string(i));
+  Load(doc, 0, 0);
+  TypeText("q");
+  ed.host.clipboard = "AAA\r\nBBB";
+  ed.menu.choice = GetParam().item;
+  f.pc_MouseDown(2, 0, 44 + 2 * FakeFont::kWidth + 1, 21 * FakeFont::kHeight + 1);
+  f.pc_MouseUp(2, 0, 0, 0);
+  auto around21 = [this] {
+    const Doc now = Texts();
+    return Doc(now.begin() + 20, now.begin() + 24);
+  };
+  ASSERT_EQ(around21(), GetParam().after);
+
+  Undo();
+  Doc typed = doc;
+  typed[0] = "qline0";
+  EXPECT_EQ(Texts(), typed);
+  Undo();
+  EXPECT_EQ(Texts(), doc);
+  Redo();
+  Redo();
+  EXPECT_EQ(around21(), GetParam().after);
+  EXPECT_EQ(Texts().size(), doc.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MenuAtAnotherLine,
+                         ::testing::Values(MenuCase{"Past",
+                                                    platform::MenuItem::Past,
+                                                    {"line20", "liAAA", "BBBne21", "line22"}},
+                                           MenuCase{"Duplicate",
+                                                    platform::MenuItem::Duplicate,
+                                                    {"line20", "line21", "line21", "line22"}}),
+                         [](const auto& info) { return info.param.name; });
+
+// The tidying that joins a step shortens a line the step's carets were on:
+// the caret given back must still lie inside its line.
+TEST_F(UndoTest, CaretsGivenBackLieInsideTheirLines) {
+  Load({"            Mid$ *", "next"}, 0, 0);
+  Type(',');
+  Press(kEnd);
+  Type('(');
+  Undo();
+  ed.host.keysDown.insert(kControl);
+  Press(kRight);  // leaves the line, which is tidied
+  ed.host.keysDown.erase(kControl);
+  ASSERT_EQ(Lines[0].Text, ",   Mid$ *");
+  Redo();
+  Undo();
+  EXPECT_LE(f.CurX, static_cast<int32_t>(Lines[f.CurY].Text.size()));
+  EXPECT_LE(f.SelStartX, static_cast<int32_t>(Lines[f.SelStartY].Text.size()));
+  EXPECT_LE(f.SelEndX, static_cast<int32_t>(Lines[f.SelEndY].Text.size()));
+}
 
 TEST_F(UndoTest, TypingIsOneStepUntilTheCursorMovesOrAClick) {
   Load({"", ""}, 0, 0);
@@ -392,15 +464,50 @@ TEST_F(UndoTest, TheHistoryKeepsWithinItsMemoryBound) {
   EXPECT_TRUE(f.Modified());
 }
 
-// On random documents, random commands: undoing every step gives back the
-// first state, redoing every step the last, and undo then redo of any step
-// changes nothing.
+#ifdef HEAP_IN_USE_KNOWN
+// The bound is meant as memory: many small steps count within a tenth of the
+// heap they really take.
+TEST_F(UndoTest, SmallStepsCountTheMemoryTheyTake) {
+  Load({std::string(40, 'x'), "y"}, 40, 0);
+  auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) -
+           static_cast<double>(LineText::PoolFreeBytes());
+  };
+  // The test font keeps every call it draws: emptied, it reuses its room.
+  auto type = [&](int16_t code) {
+    Type(code);
+    ed.font.calls.clear();
+  };
+  type('a');  // the history's and the pool's first blocks are there before the count
+  type(kBackspace);
+  const double heap0 = heap(), counted0 = static_cast<double>(f.History.Bytes());
+  constexpr int kSteps = 20000;
+  for (int i = 0; i < kSteps / 2; ++i) {
+    type('a');  // typing and a Backspace never join: each is a step of its own
+    type(kBackspace);
+  }
+  ASSERT_EQ(f.History.UndoCount(), static_cast<size_t>(kSteps + 2));
+  const double taken = (heap() - heap0) / kSteps;
+  const double counted = (static_cast<double>(f.History.Bytes()) - counted0) / kSteps;
+  EXPECT_NEAR(counted, taken, taken / 10)
+      << "bytes a step: counted " << counted << ", taken " << taken;
+}
+#endif
+
+// On random documents, random commands from every entry point (keys, the
+// mouse, the menu opened at any line, the completion list, the find dialog,
+// the wheel, undo and redo themselves): undoing every step gives back the
+// first state, redoing every step the last, undo then redo of any step
+// changes nothing, and every caret given back lies inside its line. Texts are
+// compared up to letter case: the painter recases keywords wherever it shows
+// them, and that is no step.
 TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
   std::mt19937 rng(20261222);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  static const char* const kWords[] = {"dim",  "print", "rem ", "if",  "then", "=", "+",  "-",
-                                       ",",    ";",     ":",    "\"",  "'",    " ", "  ", "x1",
-                                       "mid$", "(",     ")",    "end", "  _",  "\t"};
+  static const char* const kWords[] = {"dim",  "print", "rem ", "if",  "then", "=",  "+",  "-",
+                                       ",",    ";",     ":",    "\"",  "'",    " ",  "  ", "x1",
+                                       "mid$", "(",     ")",    "end", "  _",  "\t", "pr"};
   auto randomText = [&](int maxPieces) {
     std::string s;
     const int n = pick(maxPieces + 1);
@@ -412,8 +519,38 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
     }
     return s;
   };
+  // A selection end that a command left past its line's end (the menu's paste
+  // leaves them where they were) comes back at that end: compared there.
+  auto folded = [](State s) {
+    auto clamp = [&](int32_t& x, int32_t y) {
+      if (y >= 0 && y < static_cast<int32_t>(s.text.size()))
+        x = std::min(x, static_cast<int32_t>(s.text[y].size()));
+    };
+    clamp(s.caret.CurX, s.caret.CurY);
+    clamp(s.caret.SelStartX, s.caret.SelStartY);
+    clamp(s.caret.SelEndX, s.caret.SelEndY);
+    for (std::string& line : s.text)
+      for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  auto caretsInside = [&] {
+    const Caret& c = Now().caret;
+    auto inside = [](int32_t x, int32_t y) {
+      return y >= 0 && y < modSTR::LineCount() && x >= 0 &&
+             x <= static_cast<int32_t>(Lines[y].Text.size());
+    };
+    return inside(c.CurX, c.CurY) && inside(c.SelStartX, c.SelStartY) &&
+           inside(c.SelEndX, c.SelEndY);
+  };
+  // A point over the text of line y of the view (which may lie past the end).
+  auto textX = [&](int col) { return 44.0f + static_cast<float>(col * FakeFont::kWidth + 1); };
+  auto rowY = [&](int row) { return static_cast<float>(row * FakeFont::kHeight + 1); };
+  static const platform::MenuItem kItems[] = {
+      platform::MenuItem::Cut,       platform::MenuItem::Copy,      platform::MenuItem::Past,
+      platform::MenuItem::SelectAll, platform::MenuItem::Duplicate, platform::MenuItem::Find,
+      platform::MenuItem::None};
 
-  for (int round = 0; round < 80; ++round) {
+  for (int round = 0; round < 120; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Doc doc;
     const int lines = 1 + pick(40);
@@ -428,10 +565,14 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
     auto snap = [&] {
       if (f.History.UndoCount() == 0) start = Now();
     };
-    for (int n = 0; n < 40; ++n) {
+    std::string log;  // the commands of the round, for a failure's message
+    for (int n = 0; n < 60; ++n) {
       const int32_t len = static_cast<int32_t>(Lines[f.CurY].Text.size());
       snap();
-      switch (pick(17)) {
+      const int command = pick(24);
+      log += std::to_string(command) + " ";
+      SCOPED_TRACE("commands " + log);
+      switch (command) {
         case 0:
         case 1:
         case 2:
@@ -466,7 +607,7 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
           if (!ed.host.clipboard.empty()) Type(kCtrlV);
           break;
         case 10:
-          Type(kCtrlX);
+          Type(pick(2) ? kCtrlX : kCtrlC);
           break;
         case 11:
           Type(kCtrlD);
@@ -487,10 +628,69 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
           f.pc_MouseDown(pick(2) ? 1 : 2, 0, 10, pick(400));
           f.pc_MouseUp(1, 0, 0, 0);
           break;
+        case 17: {  // the menu, opened at any line of the view, with any item
+          ed.host.clipboard =
+              pick(3) ? randomText(3) + (pick(2) ? "\r\n" + randomText(2) : "") : "";
+          ed.menu.choice = kItems[pick(std::size(kItems))];
+          f.pc_MouseDown(2, 0, textX(pick(len + 3)), rowY(pick(30)));
+          f.pc_MouseUp(2, 0, 0, 0);
+          break;
+        }
+        case 18:  // Shift+click and drag select; a double click selects a word
+          if (pick(2)) {
+            f.pc_MouseDown(1, 1, textX(pick(len + 3)), rowY(pick(30)));
+            f.pc_MouseUp(1, 1, 0, 0);
+          } else {
+            Click(pick(len + 3), pick(30));
+            f.pc_DblClick();
+            f.pc_MouseUp(1, 0, 0, 0);
+          }
+          break;
+        case 19: {  // the wheel, a notch either way
+          const int32_t delta = pick(2) ? 120 : -120;
+          ed.host.SendToCanvas(platform::WM_MOUSEWHEEL, delta * 65536);
+          break;
+        }
+        case 20:  // the find dialog: opened, its text changed, a button
+          f.mnuFind_Click();
+          ed.find.SetText(pick(2) ? randomText(1) : "");
+          f.Find.Command1_Click(static_cast<int16_t>(pick(3)));
+          ed.host.focus = FakeFocus::Canvas;
+          break;
+        case 21:  // undo, and mostly redo at once: that must change nothing
+        case 22: {
+          const State here = folded(Now());
+          if (f.History.UndoCount() == 0) break;  // with no step, nothing is given back
+          Undo();
+          ASSERT_TRUE(caretsInside()) << Now();
+          if (pick(4)) {
+            Redo();
+            ASSERT_TRUE(caretsInside()) << Now();
+            ASSERT_TRUE(folded(Now()) == here) << Diff(folded(Now()), here);
+          }
+          break;
+        }
+        case 23:
+          if (f.History.RedoCount() == 0) break;
+          Redo();
+          ASSERT_TRUE(caretsInside()) << Now();
+          break;
       }
+      // The list, when a completion opened it: accepted, typed into, let go or double-clicked.
       if (ed.list.visible) {
-        int16_t space = 32;
-        f.List1_KeyPress(space);
+        int16_t key = pick(3) ? 32 : static_cast<int16_t>('a' + pick(26));
+        switch (pick(3)) {
+          case 0:
+            f.List1_KeyPress(key);
+            break;
+          case 1:
+            f.List1_DblClick();
+            break;
+          case 2:
+            f.List1_KeyPress(key);
+            if (ed.list.visible) f.List1_LostFocus(), ed.list.visible = false;
+            break;
+        }
       }
       // Scrolled to wherever the cursor went, as the user who watches it would.
       if (f.CurY < f.TopLine || (f.CurY - f.TopLine) * f.LineHeight > f.BoxHeight - 32) {
@@ -500,21 +700,23 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
     }
     const State last = Now();
     const size_t steps = f.History.UndoCount();
+    SCOPED_TRACE("commands " + log);
 
     for (size_t k = 0; k < steps; ++k) {
-      const State here = Now();
+      const State here = folded(Now());
       Undo();
+      ASSERT_TRUE(caretsInside()) << "after undo of step " << steps - k << "\n" << Now();
       Redo();
-      ASSERT_TRUE(Now() == here) << "undo then redo of step " << steps - k << "\n"
-                                 << Diff(Now(), here);
+      ASSERT_TRUE(folded(Now()) == here) << "undo then redo of step " << steps - k << "\n"
+                                         << Diff(folded(Now()), here);
       Undo();
     }
     State first = start, final = last;
     first.marks = Now().marks;  // marks set in the gutter are no step and stay
-    ASSERT_TRUE(Now() == first) << Diff(Now(), first);
+    ASSERT_TRUE(folded(Now()) == folded(first)) << Diff(folded(Now()), folded(first));
     for (size_t k = 0; k < steps; ++k) Redo();
     final.marks = Now().marks;
-    ASSERT_TRUE(Now() == final) << Diff(Now(), final);
+    ASSERT_TRUE(folded(Now()) == folded(final)) << Diff(folded(Now()), folded(final));
   }
 }
 
