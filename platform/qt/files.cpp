@@ -1,5 +1,6 @@
 #include "platform/qt/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "core/document_file.h"
+#include "core/save_temp.h"
 
 namespace {
 
@@ -34,6 +36,21 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Removes what saves of this target left when they were killed half-way: the
+// plain files named as its temporaries, never a link, a folder or another name.
+void RemoveStaleTemps(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int fd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (savetemp::IsTempOf(entry->d_name, name) &&
+        ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(fd, entry->d_name, 0);  // a link put there since is removed, not followed
+  }
+  ::closedir(dir);
 }
 
 QString Title() {
@@ -116,8 +133,11 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
     mode = 0666 & ~mask;
   }
   const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  std::string temp = folder + ".tidybas-XXXXXX";
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string folder = start == 0 ? "./" : target.substr(0, start);
+  const std::string name = target.substr(start);
+  RemoveStaleTemps(folder, name);
+  std::string temp = folder + savetemp::Pattern(name);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = Reason(errno);

@@ -1,8 +1,10 @@
 #include "platform/win32/files.h"
 
 #include <algorithm>
+#include <random>
 
 #include "core/document_file.h"
+#include "core/save_temp.h"
 #include "platform/win32/text.h"
 
 namespace {
@@ -26,6 +28,37 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     done += written;
   }
   return true;
+}
+
+// Removes what saves of this target left when they were killed half-way: the
+// plain files named as its temporaries, never a link, a folder or another name.
+void RemoveStaleTemps(const std::wstring& folder, const std::string& name) {
+  std::wstring pattern = wintext::FromUtf8(savetemp::Pattern(name));
+  pattern.replace(pattern.size() - savetemp::kRandomLength, savetemp::kRandomLength, L"*");
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((folder + pattern).c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        savetemp::IsTempOf(wintext::ToUtf8(found.cFileName), name))
+      DeleteFileW((folder + found.cFileName).c_str());
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+}
+
+// Creates a new temporary for the target, never one that is there already.
+HANDLE CreateTemp(const std::wstring& folder, const std::string& name, std::wstring& temp) {
+  std::random_device random;
+  std::string pattern = savetemp::Pattern(name);
+  for (int tries = 0; tries < 100; ++tries) {
+    for (size_t i = pattern.size() - savetemp::kRandomLength; i < pattern.size(); ++i)
+      pattern[i] = savetemp::kRandomChars[random() % savetemp::kRandomChars.size()];
+    temp = folder + wintext::FromUtf8(pattern);
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
 }
 
 // The file dialogs share everything but the call and the flags.
@@ -93,9 +126,13 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
 bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error) {
   // The temporary file sits beside the target, so that the rename stays on one volume.
   const std::wstring target = wintext::FromUtf8(path);
-  const std::wstring temp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const size_t cut = path.find_last_of("\\/:");  // C:prog.bas is in drive C's current folder
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  const std::wstring folder = wintext::FromUtf8(path.substr(0, start));
+  const std::string name = path.substr(start);
+  RemoveStaleTemps(folder, name);
+  std::wstring temp;
+  HANDLE file = CreateTemp(folder, name, temp);
   if (file == INVALID_HANDLE_VALUE) return Fail(error, GetLastError());
   bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   DWORD code = ok ? 0 : GetLastError();

@@ -361,4 +361,57 @@ TEST_F(FilesTest, ASaveKeepsTheFilesPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0741u);
 }
 
+// A save killed half-way leaves its temporary beside the file; the next save
+// of that file removes it, and nothing else.
+TEST_F(FilesTest, ASaveRemovesTheTemporariesThatKilledSavesOfTheFileLeft) {
+  const std::string path = Put("prog.bas", "' p\n");
+  const QStringList stale = {".prog.bas.tidybas-Ab12Cd", ".prog.bas.tidybas-000000"};
+  const QStringList kept = {
+      ".prog.bas.tidybas-Ab12C",    ".prog.bas.tidybas-Ab12Cde", ".other.bas.tidybas-Ab12Cd",
+      ".myprog.bas.tidybas-Ab12Cd", ".tidybas-Ab12Cd",           "prog.bas.tidybas-Ab12Cd",
+  };
+  for (const QString& name : stale + kept) Put(name, "half a save");
+  QDir(dir.path()).mkdir(".prog.bas.tidybas-folder");
+  // A link of that name goes, if at all, without the file it points to.
+  QTemporaryDir elsewhere;
+  const QString pointed = elsewhere.filePath("pointed.bas");
+  {
+    QFile f(pointed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("' mine\n");
+  }
+  ASSERT_TRUE(QFile::link(pointed, dir.filePath(".prog.bas.tidybas-link01")));
+
+  window->OpenArgument(QString::fromStdString(path));
+  Type("x");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Get(path), "x' p\n");
+  EXPECT_TRUE(shown.empty());
+  QStringList left =
+      QDir(dir.path())
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QStringList expected =
+      kept + QStringList{"prog.bas", ".prog.bas.tidybas-folder", ".prog.bas.tidybas-link01"};
+  left.sort();
+  expected.sort();
+  EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
+  EXPECT_EQ(Get(pointed.toStdString()), "' mine\n");
+}
+
+// The longest name a file may have leaves no room to spare in its
+// temporary's name, which is cut to fit; the save still goes through.
+TEST_F(FilesTest, AFileWithTheLongestNameSavesAndItsTemporariesAreKnown) {
+  const QString name = QString(251, 'n') + ".bas";
+  const std::string path = Put(name, "' n\n");
+  const QString stale = "." + name.left(239) + ".tidybas-Ab12Cd";
+  Put(stale, "half a save");
+  window->OpenArgument(QString::fromStdString(path));
+  Type("x");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(Get(path), "x' n\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+            name.toStdString());
+}
+
 }  // namespace

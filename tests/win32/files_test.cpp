@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/win32/text.h"
 
@@ -38,18 +40,29 @@ class Win32FilesTest : public ::testing::Test {
     RemoveDirectoryW(wdir.c_str());
   }
   std::string Path(const std::string& name) const { return dir + "\\" + name; }
-  // The folder's entries, to see that no temporary file stays behind.
-  int Entries() const {
+  // The folder's entries, in order, to see that no temporary file stays behind.
+  std::vector<std::string> Names() const {
     WIN32_FIND_DATAW found;
-    int n = 0;
+    std::vector<std::string> names;
     HANDLE h = FindFirstFileW((wintext::FromUtf8(dir) + L"\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) return names;
     do {
       const std::wstring name = found.cFileName;
-      if (name != L"." && name != L"..") ++n;
+      if (name != L"." && name != L"..") names.push_back(wintext::ToUtf8(name));
     } while (FindNextFileW(h, &found));
     FindClose(h);
-    return n;
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int Entries() const { return static_cast<int>(Names().size()); }
+
+  void Plant(const std::string& name) const {
+    HANDLE h = CreateFileW(wintext::FromUtf8(Path(name)).c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << name;
+    DWORD written = 0;
+    WriteFile(h, "half a save", 11, &written, nullptr);
+    CloseHandle(h);
   }
 
   std::string dir;
@@ -108,6 +121,34 @@ TEST_F(Win32FilesTest, ReadingAFolderOrAMissingFileFailsWithAReason) {
   EXPECT_FALSE(files.Read(Path("missing.bas"), bytes, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(bytes, "unchanged");
+}
+
+// What a save killed half-way leaves beside the file, put there by hand.
+TEST_F(Win32FilesTest, WriteRemovesTheTemporariesThatKilledSavesOfTheFileLeft) {
+  const std::string path = Path("prog \xE2\x82\xAC.bas");
+  std::string error;
+  ASSERT_TRUE(files.Write(path, "old", error)) << error;
+  const std::vector<std::string> stale = {".prog \xE2\x82\xAC.bas.tidybas-Ab12Cd",
+                                          ".prog \xE2\x82\xAC.bas.tidybas-000000"};
+  std::vector<std::string> kept = {
+      ".prog \xE2\x82\xAC.bas.tidybas-Ab12C",
+      ".prog \xE2\x82\xAC.bas.tidybas-Ab12Cde",
+      ".other.bas.tidybas-Ab12Cd",
+      ".tidybas-Ab12Cd",
+      "prog \xE2\x82\xAC.bas.1234.tmp",  // what saves here were named before
+  };
+  for (const std::string& name : stale) Plant(name);
+  for (const std::string& name : kept) Plant(name);
+  const std::string folder = ".prog \xE2\x82\xAC.bas.tidybas-folder";
+  ASSERT_TRUE(CreateDirectoryW(wintext::FromUtf8(Path(folder)).c_str(), nullptr));
+  ASSERT_TRUE(files.Write(path, "new", error)) << error;
+  std::string back;
+  ASSERT_TRUE(files.Read(path, back, error)) << error;
+  EXPECT_EQ(back, "new");
+  kept.push_back(folder);
+  kept.push_back("prog \xE2\x82\xAC.bas");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(), kept);
 }
 
 }  // namespace
