@@ -69,6 +69,23 @@ struct RecaseReport {
 
 std::function<void(int32_t Y, const std::string& before)> OnTidied;
 
+size_t CommentStart(std::string_view s) {
+  for (size_t p = 0; p < s.size(); ++p) {
+    switch (s[p]) {
+      case '\'':
+        return p;
+      case 'R':
+      case 'r':
+        if (LowerMatches(s, p, "rem ")) return p;
+        break;
+      case '"':  // a closed string is passed over whole; an unmatched quote is ordinary text
+        if (const size_t q = s.find('"', p + 1); q != std::string::npos) p = q;
+        break;
+    }
+  }
+  return s.size();
+}
+
 void FormateLine(int32_t Y) {
   RecaseReport report{Y, {}};
   modSTR::ClearParts(Y);
@@ -78,25 +95,15 @@ void FormateLine(int32_t Y) {
   // Runs are handed over as views of the line, not copies.
   const std::string_view s = Lines[Y].Text;
   const size_t N = s.size();
+  const size_t comment = CommentStart(s);
   size_t runStart = 0;
   auto flush = [&](size_t p) {
     if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
   };
 
-  for (size_t p = 0; p < N; ++p) {
+  for (size_t p = 0; p < comment; ++p) {
     const char c = s[p];
     if (IsSep(c)) continue;
-    if (c == '\'' || LowerMatches(s, p, "rem ")) {
-      flush(p);
-      AddPart(Y, s.substr(p), modSettings::clrComment);
-      // A comment ending in " _" carries on over the whole next line.
-      if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
-        modSTR::ClearParts(Y + 1);
-        AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
-        Lines[Y + 1].Parsed = -1;
-      }
-      return;
-    }
     if (c == '"') {
       const size_t q = s.find('"', p + 1);
       if (q != std::string::npos) {
@@ -135,5 +142,13 @@ void FormateLine(int32_t Y) {
       p += L - 1;
     }
   }
-  flush(N);
+  flush(comment);
+  if (comment == N) return;
+  AddPart(Y, s.substr(comment), modSettings::clrComment);
+  // A comment ending in " _" carries on over the whole next line.
+  if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
+    modSTR::ClearParts(Y + 1);
+    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
+    Lines[Y + 1].Parsed = -1;
+  }
 }
