@@ -97,6 +97,9 @@ void FormateLine(int32_t Y) {
   const size_t N = s.size();
   const size_t comment = CommentStart(s);
   size_t runStart = 0;
+  // Set at a quote with no partner: the rest of the line is a string still
+  // being typed, coloured as code but never recased.
+  bool openString = false;
   auto flush = [&](size_t p) {
     if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
   };
@@ -113,6 +116,7 @@ void FormateLine(int32_t Y) {
         p = q;
         continue;
       }
+      openString = true;
     }
     if (modSettings::ColorNumbers == -1 && IsDigit(c)) {
       flush(p);
@@ -126,17 +130,19 @@ void FormateLine(int32_t Y) {
     }
     if (const size_t L = KeywordAt(s, p)) {
       flush(p);
-      LineText& text = Lines[Y].Text;
-      if (!report.recased) {
-        bool change = text[p] != UCaseChar(text[p]);
-        for (size_t i = p + 1; i < p + L && !change; ++i) change = text[i] != LCaseChar(text[i]);
-        if (change) {
-          report.before = text;
-          report.recased = true;
+      if (!openString) {
+        LineText& text = Lines[Y].Text;
+        if (!report.recased) {
+          bool change = text[p] != UCaseChar(text[p]);
+          for (size_t i = p + 1; i < p + L && !change; ++i) change = text[i] != LCaseChar(text[i]);
+          if (change) {
+            report.before = text;
+            report.recased = true;
+          }
         }
+        text[p] = UCaseChar(text[p]);
+        for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
       }
-      text[p] = UCaseChar(text[p]);
-      for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
       AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
       runStart = p + L;
       p += L - 1;

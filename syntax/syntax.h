@@ -11,7 +11,8 @@ int16_t IsTechSymb(std::string_view S);
 // Where the comment of line text s begins: an apostrophe, or "rem " in any
 // case, outside a closed string literal; s.size() when it has none.
 size_t CommentStart(std::string_view s);
-// Rebuilds the coloured runs of line Y and recases its keywords.
+// Rebuilds the coloured runs of line Y and recases its keywords; the insides
+// of string literals, closed or still open, are left as written.
 void FormateLine(int32_t Y);
 // Normalises the spacing around operators and separators of line Y, up to
 // where its comment begins.

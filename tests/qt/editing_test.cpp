@@ -86,6 +86,16 @@ TEST_F(EditingTest, TypedLineIsRecasedAndColoured) {
   EXPECT_EQ(InkOf(shot, 5, 2, palette), 0xFFFFFFFFu);  // a space shows no ink
 }
 
+TEST_F(EditingTest, AStringTypedKeyByKeyStaysAsTyped) {
+  Load({"", "end"});
+  const std::string typed = "x$ = \"if you print this then end\"";
+  TypeKeys(typed, [&](size_t k) { ASSERT_EQ(Text(0), typed.substr(0, k)); });
+  Tap(Qt::Key_Down);
+  EXPECT_EQ(Form().CurY, 1);
+  EXPECT_EQ(Text(0), typed);
+  EXPECT_EQ(Text(1), "End") << "keywords outside strings are still recased";
+}
+
 TEST_F(EditingTest, LeavingALineKeepsItsCommentAsTyped) {
   Load({"", ""});
   TypeKeys("x=1 ' see https://example.org/my-page", [](size_t) {});
