@@ -69,6 +69,25 @@ struct RecaseReport {
 
 std::function<void(int32_t Y, const std::string& before)> OnTidied;
 
+namespace {
+
+// A comment starts at p: an apostrophe, or "rem " in any case.
+bool CommentAt(std::string_view s, size_t p) {
+  return s[p] == '\'' || ((s[p] | 0x20) == 'r' && LowerMatches(s, p, "rem "));
+}
+
+}  // namespace
+
+size_t CommentStart(std::string_view s) {
+  for (size_t p = 0; p < s.size(); ++p) {
+    if (CommentAt(s, p)) return p;
+    // A closed string is passed over whole; an unmatched quote is ordinary text.
+    if (s[p] == '"')
+      if (const size_t q = s.find('"', p + 1); q != std::string::npos) p = q;
+  }
+  return s.size();
+}
+
 void FormateLine(int32_t Y) {
   RecaseReport report{Y, {}};
   modSTR::ClearParts(Y);
@@ -78,7 +97,12 @@ void FormateLine(int32_t Y) {
   // Runs are handed over as views of the line, not copies.
   const std::string_view s = Lines[Y].Text;
   const size_t N = s.size();
+  // Where the comment starts, found by the scan itself as CommentStart would.
+  size_t comment = N;
   size_t runStart = 0;
+  // Set at a quote with no partner: the rest of the line is a string still
+  // being typed, coloured as code but never recased.
+  bool openString = false;
   auto flush = [&](size_t p) {
     if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
   };
@@ -86,16 +110,9 @@ void FormateLine(int32_t Y) {
   for (size_t p = 0; p < N; ++p) {
     const char c = s[p];
     if (IsSep(c)) continue;
-    if (c == '\'' || LowerMatches(s, p, "rem ")) {
-      flush(p);
-      AddPart(Y, s.substr(p), modSettings::clrComment);
-      // A comment ending in " _" carries on over the whole next line.
-      if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
-        modSTR::ClearParts(Y + 1);
-        AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
-        Lines[Y + 1].Parsed = -1;
-      }
-      return;
+    if (CommentAt(s, p)) {
+      comment = p;
+      break;
     }
     if (c == '"') {
       const size_t q = s.find('"', p + 1);
@@ -106,6 +123,7 @@ void FormateLine(int32_t Y) {
         p = q;
         continue;
       }
+      openString = true;
     }
     if (modSettings::ColorNumbers == -1 && IsDigit(c)) {
       flush(p);
@@ -122,7 +140,7 @@ void FormateLine(int32_t Y) {
       std::string word(s.substr(p, L));
       word[0] = UCaseChar(word[0]);
       for (size_t i = 1; i < L; ++i) word[i] = LCaseChar(word[i]);
-      if (s.substr(p, L) != word) {
+      if (!openString && s.substr(p, L) != word) {
         if (!report.recased) {
           report.before = std::string(s);
           report.recased = true;
@@ -137,5 +155,13 @@ void FormateLine(int32_t Y) {
       p += L - 1;
     }
   }
-  flush(N);
+  flush(comment);
+  if (comment == N) return;
+  AddPart(Y, s.substr(comment), modSettings::clrComment);
+  // A comment ending in " _" carries on over the whole next line.
+  if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
+    modSTR::ClearParts(Y + 1);
+    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
+    Lines[Y + 1].Parsed = -1;
+  }
 }

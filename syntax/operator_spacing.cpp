@@ -29,9 +29,11 @@ void LevelLine(int32_t Y) {
       {";", "; "},  {"  ", " "},  {"   ", " "},
   };
   const LineText& text = modSTR::Lines[Y].Text;
+  // A comment is prose: it is kept byte for byte, and only the code before it is tidied.
+  const size_t comment = CommentStart(text);
   size_t n = text.find_first_not_of(' ');
   if (n == std::string::npos) n = text.size();
-  const std::string t = text.substr(n);
+  const std::string t = text.substr(n, comment - n);
 
   // Pieces between double quotes; the odd ones are inside string literals.
   std::string u;
@@ -48,13 +50,17 @@ void LevelLine(int32_t Y) {
       start = q + 1;
     }
   }
-  size_t keep = u.size();
-  while (keep > 1 && u[keep - 1] == ' ') --keep;
-  u.resize(keep);
+  // Spaces at the line's end go; those before a comment part it from the code.
+  if (comment == text.size()) {
+    size_t keep = u.size();
+    while (keep > 1 && u[keep - 1] == ' ') --keep;
+    u.resize(keep);
+  }
   // The space put before a leading operator joins the indentation; kept, it
   // would widen the indentation each time the line is tidied again.
   if (n > 0 && !u.empty() && u[0] == ' ') u.erase(0, 1);
   std::string tidied = std::string(n, ' ') + u;
+  tidied.append(text, comment);
   if (tidied == text) return;
   const std::string before(text);
   {

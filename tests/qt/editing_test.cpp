@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <cmath>
+#include <functional>
 
 #include "platform/qt/cp1252.h"
 #include "qt_fixture.h"
@@ -24,6 +25,16 @@ class EditingTest : public QtEditorTest {
   void Tap(int key, Qt::KeyboardModifiers mods = {}, const QString& text = {}) {
     Key(true, key, mods, text);
     Key(false, key, mods, text);
+  }
+  // Types printable ASCII one key at a time: Qt names those keys by their
+  // upper-case character.
+  void TypeKeys(const std::string& keys, const std::function<void(size_t typed)>& after) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const char c = keys[k];
+      Tap(QChar(c).toUpper().unicode(), {}, QString(QChar(c)));
+      after(k + 1);
+      if (HasFatalFailure()) return;
+    }
   }
   // The colour a character cell of the window's picture was drawn in: the
   // one whose blend with the cell's background best explains its inkiest pixel.
@@ -73,6 +84,28 @@ TEST_F(EditingTest, TypedLineIsRecasedAndColoured) {
   EXPECT_EQ(InkOf(shot, 12, 2, palette), clrNumber);   // 1
   EXPECT_EQ(InkOf(shot, 17, 2, palette), clrComment);  // n
   EXPECT_EQ(InkOf(shot, 5, 2, palette), 0xFFFFFFFFu);  // a space shows no ink
+}
+
+TEST_F(EditingTest, AStringTypedKeyByKeyStaysAsTyped) {
+  Load({"", "end"});
+  const std::string typed = "x$ = \"if you print this then end\"";
+  TypeKeys(typed, [&](size_t k) { ASSERT_EQ(Text(0), typed.substr(0, k)); });
+  Tap(Qt::Key_Down);
+  EXPECT_EQ(Form().CurY, 1);
+  EXPECT_EQ(Text(0), typed);
+  EXPECT_EQ(Text(1), "End") << "keywords outside strings are still recased";
+}
+
+TEST_F(EditingTest, LeavingALineKeepsItsCommentAsTyped) {
+  Load({"", ""});
+  TypeKeys("x=1 ' see https://example.org/my-page", [](size_t) {});
+  Tap(Qt::Key_Down);
+  EXPECT_EQ(Form().CurY, 1);
+  EXPECT_EQ(Text(0), "x = 1 ' see https://example.org/my-page");
+  TypeKeys("' see https://example.org/my-page", [](size_t) {});
+  Tap(Qt::Key_Up);
+  EXPECT_EQ(Form().CurY, 0);
+  EXPECT_EQ(Text(1), "' see https://example.org/my-page");
 }
 
 TEST_F(EditingTest, ATypedLetterGoesThroughTheHookBeforeItsCharacter) {

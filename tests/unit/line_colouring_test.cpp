@@ -89,7 +89,7 @@ TEST_F(Colouring, WorkedExamples) {
       {"print lcase$(s)",
        {{"Print", clrKeyword}, {" ", clrText}, {"Lcase$", clrKeyword}, {"(s)", clrText}},
        "Print Lcase$(s)"},
-      {q + " print", {{q + " ", clrText}, {"Print", clrKeyword}}, q + " Print"},
+      {q + " print", {{q + " ", clrText}, {"print", clrKeyword}}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Colour(c.line), c.runs) << c.line;
@@ -131,6 +131,38 @@ TEST_F(Colouring, EdgeCases) {
   for (const auto& c : cases) {
     EXPECT_EQ(Colour(c.line), c.runs) << "[" << c.line << "]";
     EXPECT_EQ(Lines[0].Text, c.stored.empty() ? c.line : c.stored) << c.line;
+  }
+}
+
+// A string literal is text: its words stay as written, also while its closing
+// quote is still to come, and the code around it is recased as ever.
+TEST_F(Colouring, StringsAreNeverRecased) {
+  const std::string q = "\"";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"x$ = " + q + "if you print this then end" + q, ""},
+      {"x$ = " + q + "if you print this then end", ""},
+      {"print " + q + "a" + q + " + " + q + "if then",
+       "Print " + q + "a" + q + " + " + q + "if then"},
+      {"print " + q + "a" + q + " dim " + q + "b", "Print " + q + "a" + q + " Dim " + q + "b"},
+      {"dim s: s = " + q + "open dim ' if", "Dim s: s = " + q + "open dim ' if"},
+      {"if a then " + q + " end", "If a Then " + q + " end"},
+      {q + " print" + q + " print", q + " print" + q + " Print"},
+  };
+  for (const auto& [line, stored] : cases) {
+    Colour(line);
+    EXPECT_EQ(Lines[0].Text, stored.empty() ? line : stored) << "[" << line << "]";
+  }
+}
+
+// The painter colours the line after every key, so a half-typed string is
+// coloured many times before its closing quote arrives.
+TEST_F(Colouring, AStringTypedKeyByKeyStaysAsTyped) {
+  const std::string typed = "x$ = \"if you print this then end\"";
+  Load({""});
+  for (size_t k = 1; k <= typed.size(); ++k) {
+    Lines[0].Text += typed[k - 1];
+    FormateLine(0);
+    ASSERT_EQ(Lines[0].Text, typed.substr(0, k));
   }
 }
 
@@ -210,6 +242,7 @@ void RefColour(std::vector<ReferenceLine>& doc, size_t Y) {
   const std::string scan = line.text;
   const size_t N = scan.size();
   size_t runStart = 1;
+  bool open = false;  // a quote with no partner was passed: an unclosed string
   auto add = [&](size_t from, size_t to, uint32_t colour) {  // both 1-based, inclusive
     line.runs.emplace_back(line.text.substr(from - 1, to - from + 1), colour);
   };
@@ -228,6 +261,8 @@ void RefColour(std::vector<ReferenceLine>& doc, size_t Y) {
         add(p, q, clrString);
         runStart = q + 1;
         p = q;
+      } else if (c == '"') {
+        open = true;
       } else if (modSettings::ColorNumbers == -1 && c >= '0' && c <= '9') {
         flush(p);
         size_t e = p;
@@ -245,8 +280,10 @@ void RefColour(std::vector<ReferenceLine>& doc, size_t Y) {
           if (p + L - 1 != N && !RefSep(scan, p + L)) continue;
           flush(p);
           std::string& t = line.text;
-          t[p - 1] = UCaseChar(t[p - 1]);
-          for (size_t i = p; i < p + L - 1; ++i) t[i] = LCaseChar(t[i]);
+          if (!open) {
+            t[p - 1] = UCaseChar(t[p - 1]);
+            for (size_t i = p; i < p + L - 1; ++i) t[i] = LCaseChar(t[i]);
+          }
           add(p, p + L - 1, clrKeyword);
           runStart = p + L;
           p = p + L - 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/line_store.h"
+#include "settings/settings.h"
 #include "syntax/syntax.h"
 
 using modSTR::Lines;
@@ -33,7 +34,6 @@ TEST(OperatorSpacing, Substitutions) {
       {"a<>b", "a<>b"},
       {"x = -1", "x =  - 1"},
       {"x =  - 1", "x =  - 1"},
-      {"x = 1 ' a-b", "x = 1 ' a - b"},
       {"=x", " = x"},
       {"f(a,b)", "f(a, b)"},
       {"f(a, b)", "f(a, b)"},
@@ -56,6 +56,39 @@ TEST(OperatorSpacing, Substitutions) {
       {"x = 1   ", "x = 1"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Level(in), out) << "[" << in << "]";
+}
+
+// A comment is text: from where the colouring starts it, the line is kept
+// byte for byte, while the code before it is tidied as any code.
+TEST(OperatorSpacing, CommentsAreKeptAsWritten) {
+  modSettings::LoadSettings();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"' see https://example.org/my-page", ""},
+      {"x=1 ' see https://example.org/my-page", "x = 1 ' see https://example.org/my-page"},
+      {"x = 1 ' a-b", ""},
+      {"x=1 rem a-b, c:d", "x = 1 rem a-b, c:d"},
+      {"REM a=b*c", ""},
+      {"    rem  a=b   ", ""},
+      {"a=b'c+d", "a = b'c+d"},
+      {"a,b:' note", "a, b: ' note"},
+      {"x = 1   ' a  b", "x = 1  ' a  b"},
+      {"x=1 ' say \"a=b\" c-d", "x = 1 ' say \"a=b\" c-d"},
+      {"s=\"it's\"+t ' a-b", "s = \"it's\" + t ' a-b"},
+      {"x=\"a ' b=c", "x = \"a ' b=c"},
+      {"a=lorem b-c", "a = lorem b-c"},
+  };
+  for (const auto& [in, out] : cases) {
+    const std::string tidied = Level(in);
+    EXPECT_EQ(tidied, out.empty() ? in : out) << "[" << in << "]";
+    // Spacing and colouring agree on where the comment starts.
+    Lines[0].Text = in;
+    FormateLine(0);
+    const auto parts = modSTR::Parts(0);
+    const auto colours = modSTR::PartColors(0);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(std::stoul(colours.back()), modSettings::clrComment) << "[" << in << "]";
+    EXPECT_TRUE(tidied.ends_with(parts.back())) << "[" << in << "]";
+  }
 }
 
 TEST(OperatorSpacing, RunsOfSpacesShrinkInOnePass) {
