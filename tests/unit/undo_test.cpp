@@ -678,6 +678,7 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
       }
       // The list, when a completion opened it: accepted, typed into, let go or double-clicked.
       if (ed.list.visible) {
+        snap();  // the list's key is a command of its own
         int16_t key = pick(3) ? 32 : static_cast<int16_t>('a' + pick(26));
         switch (pick(3)) {
           case 0:
