@@ -1,7 +1,12 @@
 // Undo and redo through the real window: the keys, the steps, and the text
 // read back through the clipboard.
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "qt_fixture.h"
 
@@ -89,6 +94,45 @@ TEST_F(UndoWindowTest, UndoKeysNeverDeleteASelection) {
   EXPECT_EQ(Form().SelEndX, 3);
   Undo();
   EXPECT_EQ(Text(0), "abc");
+}
+
+// The menu opened at another line than the cursor's: the step of the item
+// chosen there is undone whole, and nothing else with it, as the saved file shows.
+TEST_F(UndoWindowTest, AnItemChosenFromTheMenuAtAnotherLineIsUndoneExactly) {
+  for (const char* item : {"Past", "Duplicate"}) {
+    SCOPED_TRACE(item);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.bas");
+    std::string original;
+    for (int i = 0; i < 30; ++i) original += "line" + std::to_string(i) + "\n";
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(original.data(), static_cast<qint64>(original.size()));
+    }
+    window->OpenArgument(path);
+    QTest::keyClicks(&Canvas(), "q");
+    QGuiApplication::clipboard()->setText("AAA\nBBB");
+
+    // The menu is modal: the user picks the item once it is up.
+    QTimer::singleShot(0, [item] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions())
+        if (a->text().startsWith(QString(item) + "\t"))
+          return QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      ADD_FAILURE() << "no item " << item;
+      menu->close();
+    });
+    QTest::mouseClick(&Canvas(), Qt::RightButton, {}, Cell(2, 21));
+    ASSERT_EQ(modSTR::LineCount(), 31) << "the item ran at line 21";
+
+    Undo();
+    Ctrl(Qt::Key_S);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), "q" + original);
+  }
 }
 
 }  // namespace
