@@ -18,15 +18,17 @@ class frmMain {
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
 
-  // --- core/: start-up, state helpers, resize, shutdown ---
+  // --- startup/: start-up, the document loader, shutdown ---
   void Form_Initialize();
   void SplitText();
+  void Form_Unload();
+
+  // --- core/: state helpers, resize ---
   void UnSelect();
   int16_t GetSelect() const;
   void CalcScrollPos();
   void Form_Resize(int clientWidth, int clientHeight);
   void pc_Resize();
-  void Form_Unload();
 
   // --- core/: the file behind the document ---
   // Reads the file and, once the changes are saved or discarded, shows it;

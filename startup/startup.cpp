@@ -1,3 +1,6 @@
+// Start-up and shutdown of the main window, which wire every subsystem
+// together: the settings, the first document and its colouring, the tidying
+// reports to the undo history, the keyboard hook and the canvas procedure.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -74,32 +77,6 @@ void frmMain::SplitText() {
     start = at + 2;
     if (static_cast<double>(y) < std::trunc(fit)) FormateLine(static_cast<int32_t>(y));
   }
-}
-
-void frmMain::UnSelect() {
-  SelStartX = SelEndX = CurX;
-  SelStartY = SelEndY = CurY;
-}
-
-int16_t frmMain::GetSelect() const {
-  return (SelStartX != SelEndX || SelStartY != SelEndY) ? -1 : 0;
-}
-
-void frmMain::CalcScrollPos() {
-  if (ScrollRatio > 0) ThumbPos = TopLine / ScrollRatio;
-}
-
-void frmMain::Form_Resize(int clientWidth, int clientHeight) {
-  const int w = clientWidth - 16, h = clientHeight - 16;
-  if (w > 40 && h > 40) svc.host->MoveCanvas(8, 8, w, h);
-}
-
-void frmMain::pc_Resize() {
-  scOYP = -1;
-  BoxWidth = pc.Width();
-  BoxHeight = pc.Height();
-  CalcScrollPos();
-  DrawBOX();
 }
 
 void frmMain::Form_Unload() {
