@@ -18,6 +18,7 @@ char empty[kReadable];
 namespace {
 
 using line_text_pool::kLarge;
+using line_text_pool::SpanBytes;
 using line_text_pool::SpanData;
 
 // Spans up to kPooledMax bytes are cut from 256 KiB chunks and named by the
@@ -28,14 +29,6 @@ constexpr uint32_t kMaxChunks = 1u << 15;
 constexpr uint32_t kPooledMax = 16384;
 constexpr uint32_t kMaxSize = 1u << 31;
 constexpr uint32_t kNone = ~0u;
-
-// The span a text of n bytes lives in: four-byte steps up to 256, then four
-// steps for every doubling, so that a growing line moves rarely.
-uint32_t SpanBytes(uint32_t n) {
-  if (n <= 256) return (n + 3) & ~3u;
-  const uint32_t step = 1u << (std::bit_width(n - 1) - 3);
-  return (n + step - 1) & ~(step - 1);
-}
 
 // One list of freed spans for each pooled span size.
 size_t ListIndex(uint32_t bytes) {
@@ -141,10 +134,6 @@ LineText& LineText::operator=(LineText&& other) noexcept {
     other.size_ = 0;
   }
   return *this;
-}
-
-size_t LineText::capacity() const {
-  return SpanBytes(size_);
 }
 
 void LineText::Release() {

@@ -1,6 +1,7 @@
 #pragma once
 // The text of one line, kept in a shared pool rather than a heap block of its
 // own: a line costs its characters rounded up to four, plus eight bytes here.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,14 @@ constexpr uint32_t kLarge = 1u << 31;
 // line is copied as one fixed-size block rather than through a call.
 constexpr size_t kReadable = 64;
 extern char empty[kReadable];
+
+// The span a text of n bytes lives in: four-byte steps up to 256, then four
+// steps for every doubling, so that a growing line moves rarely.
+inline uint32_t SpanBytes(uint32_t n) {
+  if (n <= 256) return (n + 3) & ~3u;
+  const uint32_t step = 1u << (std::bit_width(n - 1) - 3);
+  return (n + step - 1) & ~(step - 1);
+}
 
 inline char* SpanData(uint32_t span) {
   if (span & kLarge) return tables.large[span & ~kLarge];
@@ -53,7 +62,7 @@ class LineText {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   // The room the pool gives the text: its size rounded up to the pool's step.
-  size_t capacity() const;
+  size_t capacity() const { return line_text_pool::SpanBytes(size_); }
   const char* data() const {
     return size_ ? line_text_pool::SpanData(span_) : line_text_pool::empty;
   }

@@ -101,6 +101,9 @@ void UndoHistory::Shift(int32_t from, int32_t by) {
 }
 
 void UndoHistory::Writing(int32_t Y) {
+  // Most writes fall in the range already: a paste fills the lines it made.
+  if (covered_ && Y >= a_ && Y < a_ + static_cast<int32_t>(copy_.size()) + LineCount() - lines0_)
+    return;
   Cover(Y, Y);
 }
 
