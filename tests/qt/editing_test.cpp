@@ -126,6 +126,32 @@ TEST_F(EditingTest, ControlKeysArriveAsTheirCharacters) {
   EXPECT_EQ(Form().GetSelect(), -1);
 }
 
+// Shift+Tab as the desktop sends it (Qt's Backtab with Shift held) outdents,
+// the line or the selected block, one undo step each.
+TEST_F(EditingTest, ShiftTabOutdents) {
+  Load({"        x = 1", "    y", "z"});
+  PutCursor(10, 0);
+  Key(true, Qt::Key_Shift);
+  Tap(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Text(0), "    x = 1");
+  EXPECT_EQ(Form().CurX, 6);  // still before the "="
+  Form().SelStartX = 0;
+  Form().SelStartY = 0;
+  Form().SelEndX = 1;
+  Form().SelEndY = 2;
+  Tap(Qt::Key_Backtab, Qt::ShiftModifier);
+  Key(false, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(Text(0), "x = 1");
+  EXPECT_EQ(Text(1), "y");
+  EXPECT_EQ(Text(2), "z");
+  Tap(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  EXPECT_EQ(Text(0), "    x = 1");
+  EXPECT_EQ(Text(1), "    y");
+  Tap(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  EXPECT_EQ(Text(0), "        x = 1");
+  EXPECT_EQ(Form().CurX, 10);
+}
+
 TEST_F(EditingTest, NavigationKeysMoveTheCursorAndShiftSelects) {
   Load({"abc", "defgh"});
   PutCursor(1, 0);
