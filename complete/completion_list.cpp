@@ -10,6 +10,8 @@ using modSTR::Lines;
 
 namespace {
 
+constexpr int16_t kEnter = 13, kEscape = 27;
+
 // Keyword kw begins with w, letter case aside.
 bool BeginsWith(const std::string& kw, const std::string& w) {
   if (w.size() > kw.size()) return false;
@@ -64,6 +66,14 @@ void frmMain::CompleteWord() {
 }
 
 void frmMain::List1_KeyPress(int16_t& KeyAscii) {
+  if (KeyAscii == kEscape || KeyAscii == kEnter) {
+    // The user is done with the list: left open, it would take the next
+    // letters and accept a keyword on the next space.
+    svc.list->SetVisible(false);
+    svc.host->FocusCanvas();
+    if (KeyAscii == kEnter) pc_KeyPress(KeyAscii);
+    return;
+  }
   if (KeyAscii != 32) {
     // The document goes on being edited as if the key had been typed there.
     pc_KeyPress(KeyAscii);

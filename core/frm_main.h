@@ -53,7 +53,8 @@ class frmMain {
   void DeleteSelected();
   void PastText(const std::string& txt);
   void pc_KeyPress(int16_t& CDD);
-  void KeyPress(int32_t& CDD);
+  // Repeat: the key was already down, an auto-repeat of a held key.
+  void KeyPress(int32_t& CDD, bool Repeat = false);
   void mnuEdit_Click();
   void mnuCut_Click();
   void mnuCopy_Click();
@@ -142,7 +143,8 @@ class frmMain {
   int32_t CaretPxX = 0, CaretPxY = 0;
   // -1 no caret (a selection is shown), 1 drawn, 0 hidden; set by repaints and the blink timer.
   int32_t CaretPhase = 0;
-  // Clock time of the last key the navigation keys accepted; they drop keys that come too soon.
+  // Clock time of the last key other than a modifier that the navigation keys
+  // accepted; an auto-repeat that comes too soon after it is dropped.
   double LastKeyTime = 0;
 
   // Document state.

@@ -103,6 +103,16 @@ void OutdentBlock(frmMain& f) {
   *endX = std::min(*endX, static_cast<int32_t>(Lines[endY].Text.size()));
 }
 
+// Shift+Tab without a selection: one indent step, or what there is of one,
+// comes off the front of the cursor line; the cursor stays on its character.
+void OutdentLine(frmMain& f) {
+  LineText& text = Lines[f.CurY].Text;
+  const auto spaces = static_cast<int32_t>(std::min(text.find_first_not_of(' '), text.size()));
+  const int32_t n = std::min(spaces, static_cast<int32_t>(modSettings::TabSize));
+  text.erase(0, static_cast<size_t>(n));
+  f.CurX = std::max(f.CurX - n, 0);
+}
+
 // T is the cursor line as it was before the key.
 void Enter(frmMain& f, const std::string& T) {
   const int32_t len = static_cast<int32_t>(T.size());
@@ -160,7 +170,9 @@ void Backspace(frmMain& f, const std::string& T) {
 // Every code that no command claims; true when the finish follows.
 bool DefaultPath(frmMain& f, int16_t code, std::string T) {
   const bool selected = f.GetSelect() != 0;
-  if (code == kCtrlBackspace) {
+  // Shift+Tab takes back what Tab gives: a selected block as Ctrl+Backspace.
+  const bool shiftTab = code == kTab && f.svc.host->GetKeyState(kVkShift) < 0;
+  if (code == kCtrlBackspace || (shiftTab && selected)) {
     if (selected) OutdentBlock(f);
     f.DrawBOX();
     return false;
@@ -174,6 +186,10 @@ bool DefaultPath(frmMain& f, int16_t code, std::string T) {
   }
   switch (code) {
     case kTab:
+      if (shiftTab) {
+        OutdentLine(f);
+        return true;
+      }
       if (!selected) {
         TabToNextStop(f);
         return true;

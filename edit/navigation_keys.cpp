@@ -18,6 +18,11 @@ constexpr int kVkControl = 17, kVkLeftShift = 160, kVkRightShift = 161;
 // Auto-repeat faster than this would outrun the full repaint of every key.
 constexpr double kMinKeyInterval = 0.03;
 
+// Shift, Ctrl and Alt, as one key or either side of it.
+bool IsModifier(int32_t vk) {
+  return (vk >= 16 && vk <= 18) || (vk >= 160 && vk <= 165);
+}
+
 int32_t Len(int32_t y) {
   return static_cast<int32_t>(Lines[y].Text.size());
 }
@@ -261,12 +266,14 @@ void MoveSelectionEnd(frmMain& f, int32_t key, bool ctrl) {
 
 }  // namespace
 
-void frmMain::KeyPress(int32_t& CDD) {
-  if (Recorded(StepKind::Other, [&] { KeyPress(CDD); })) return;
+void frmMain::KeyPress(int32_t& CDD, bool Repeat) {
+  if (Recorded(StepKind::Other, [&] { KeyPress(CDD, Repeat); })) return;
   if (!svc.host->CanvasHasFocus()) return;
+  // Only a held key is held back; a fresh press always counts. A modifier
+  // goes down just before the key it modifies, so it must not hold that back.
   const double now = svc.host->Clock();
-  if (now - LastKeyTime < kMinKeyInterval) return;
-  LastKeyTime = now;
+  if (Repeat && now - LastKeyTime < kMinKeyInterval) return;
+  if (!IsModifier(CDD)) LastKeyTime = now;
   // Both keys are asked, so that neither keeps a stale "pressed since" bit.
   const int16_t left = svc.host->GetAsyncKeyState(kVkLeftShift);
   const int16_t right = svc.host->GetAsyncKeyState(kVkRightShift);

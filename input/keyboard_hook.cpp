@@ -11,10 +11,11 @@ frmMain* Main = nullptr;
 
 int32_t KeyboardProc(int32_t code, int32_t wParam, int32_t lParam) {
   platform::Host& host = *Main->svc.host;
-  // A clear bit 31 (lParam > 0) is a press or an auto-repeat, never a release.
+  // A clear bit 31 (lParam > 0) is a press or an auto-repeat, never a release;
+  // bit 30, the key's previous state, tells the auto-repeat.
   if (code >= 0 && host.GetKeyState(wParam) < 0 && lParam > 0) {
     int32_t CDD = wParam;
-    Main->KeyPress(CDD);
+    Main->KeyPress(CDD, (lParam & 0x40000000) != 0);
   }
   // The key is never swallowed: the focused window still gets it.
   return host.CallNextHookEx(HookHandle, code, wParam, lParam);

@@ -168,7 +168,10 @@ double Win32Host::Clock() {
 }
 
 LRESULT CALLBACK Win32Host::HookThunk(int code, WPARAM wParam, LPARAM lParam) {
-  if (!theHost || !theHost->hookProc_) return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  // A key only looked at (a menu's loop peeks at each one) comes again when it
+  // is taken from the queue: the editor hears it then, and so only once.
+  if (!theHost || !theHost->hookProc_ || code == HC_NOREMOVE)
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
   HookedKey key{wParam, lParam, hooked};
   hooked = &key;
   const int32_t result =

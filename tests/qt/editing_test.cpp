@@ -1,8 +1,13 @@
 // The editor through the real window: keys, mouse and clipboard in, the
 // document, the state and the canvas pixels out.
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 
@@ -159,6 +164,32 @@ TEST_F(EditingTest, ControlKeysArriveAsTheirCharacters) {
   EXPECT_EQ(Form().GetSelect(), -1);
 }
 
+// Shift+Tab as the desktop sends it (Qt's Backtab with Shift held) outdents,
+// the line or the selected block, one undo step each.
+TEST_F(EditingTest, ShiftTabOutdents) {
+  Load({"        x = 1", "    y", "z"});
+  PutCursor(10, 0);
+  Key(true, Qt::Key_Shift);
+  Tap(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Text(0), "    x = 1");
+  EXPECT_EQ(Form().CurX, 6);  // still before the "="
+  Form().SelStartX = 0;
+  Form().SelStartY = 0;
+  Form().SelEndX = 1;
+  Form().SelEndY = 2;
+  Tap(Qt::Key_Backtab, Qt::ShiftModifier);
+  Key(false, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(Text(0), "x = 1");
+  EXPECT_EQ(Text(1), "y");
+  EXPECT_EQ(Text(2), "z");
+  Tap(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  EXPECT_EQ(Text(0), "    x = 1");
+  EXPECT_EQ(Text(1), "    y");
+  Tap(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+  EXPECT_EQ(Text(0), "        x = 1");
+  EXPECT_EQ(Form().CurX, 10);
+}
+
 TEST_F(EditingTest, NavigationKeysMoveTheCursorAndShiftSelects) {
   Load({"abc", "defgh"});
   PutCursor(1, 0);
@@ -173,6 +204,80 @@ TEST_F(EditingTest, NavigationKeysMoveTheCursorAndShiftSelects) {
   Tap(Qt::Key_Delete, {}, "\x7f");
   EXPECT_EQ(modSTR::LineCount(), 1);
   EXPECT_EQ(Text(0), "abfgh");
+}
+
+// A quick hand, xdotool and QTest alike press Ctrl only a moment before End
+// or Right; the key must not be lost to the Ctrl. Right after a file opened,
+// with its "?" message dismissed by Enter, and with no message.
+TEST_F(EditingTest, ACtrlJumpRightAfterTheCtrlIsNotLost) {
+  QTemporaryDir dir;
+  const std::pair<const char*, std::string> files[] = {
+      {"lossy.bas", "rem \xCE\xA9 omega\r\nprint 1\r\nend\r\n"},  // Windows-1252 has no omega: "?"
+      {"plain.bas", "rem omega\r\nprint 1\r\nend\r\n"},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    int messages = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      ++messages;
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(10);
+    window->OpenArgument(file.fileName());
+    poll.stop();
+    EXPECT_EQ(messages, name[0] == 'l' ? 1 : 0);
+    window->activateWindow();  // as a window manager does once the message has gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), &Canvas());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Form().CurY, 2);
+    EXPECT_EQ(Form().CurX, 3);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Form().CurY, 0);
+    EXPECT_EQ(Form().CurX, 4);  // the start of the next word
+  }
+}
+
+// A held key's auto-repeat comes at most once per 0.03 s; fresh presses, as
+// fast as they come, all count.
+TEST_F(EditingTest, OnlyAHeldKeysRepeatIsHeldBack) {
+  std::vector<std::string> lines(40, "x");
+  Load(lines);
+  PutCursor(0, 0);
+  auto press = [&](bool repeat) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(&Canvas(), &down);
+  };
+  for (int i = 0; i < 5; ++i) {
+    press(false);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&Canvas(), &up);
+  }
+  EXPECT_EQ(Form().CurY, 5);
+
+  QElapsedTimer since;
+  press(false);
+  since.start();
+  press(true);
+  // Only a slow machine leaves 0.03 s between two events sent one after the other.
+  if (since.elapsed() < 25) {
+    EXPECT_EQ(Form().CurY, 6);
+  }
+  QTest::qWait(kKeyGap);
+  const int before = Form().CurY;
+  press(true);
+  EXPECT_EQ(Form().CurY, before + 1);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&Canvas(), &up);
 }
 
 TEST_F(EditingTest, HomeEndPageAndWordKeysMoveTheCursorAndTheView) {

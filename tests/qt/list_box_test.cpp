@@ -146,20 +146,21 @@ TEST(QtListBox, CharacterKeysGoToItsKeyPressHandler) {
   ed.OpenList({"alpha", "beta"});
   QTest::keyClick(&ed.list, Qt::Key_Q);
   EXPECT_EQ(ed.Text(0), "q");
-  QTest::keyClick(&ed.list, Qt::Key_Return);
+  QTest::keyClick(&ed.list, Qt::Key_Return);  // closes the list, then breaks the line
   ASSERT_EQ(modSTR::LineCount(), 2);
   EXPECT_EQ(ed.form.CurY, 1);
+  EXPECT_FALSE(ed.list.Visible());
 }
 
-TEST(QtListBox, EscapeNeitherClosesItNorEdits) {
+TEST(QtListBox, EscapeClosesItWithoutEditing) {
   QtWidgetEditor ed;
   ed.Load({"pr"}, 2);
   ed.canvas.show();
   ed.OpenList({"print", "private"});
   QTest::keyClick(&ed.list, Qt::Key_Escape);
-  EXPECT_TRUE(ed.list.Visible());
+  EXPECT_FALSE(ed.list.Visible());
   EXPECT_EQ(ed.Text(0), "pr");
-  EXPECT_EQ(ed.list.ListIndex(), 0);
+  EXPECT_EQ(ed.form.CurX, 2);
 }
 
 TEST(QtListBox, SpaceAcceptsTheSelectedItem) {

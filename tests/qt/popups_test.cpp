@@ -134,8 +134,6 @@ TEST_F(PopupsTest, TypingIntoTheListRefillsItUntilOneKeywordIsLeft) {
   QtListBox& list = window->List();
   ASSERT_TRUE(list.isVisible());
 
-  Tap(Qt::Key_Escape);  // ignored: the list stays
-  EXPECT_TRUE(list.isVisible());
   Type("i");
   EXPECT_EQ(Text(0), "pri");
   ASSERT_EQ(list.count(), 2);
@@ -144,6 +142,29 @@ TEST_F(PopupsTest, TypingIntoTheListRefillsItUntilOneKeywordIsLeft) {
   EXPECT_EQ(Lower(Text(0)), "print");
   EXPECT_FALSE(list.isVisible());
   EXPECT_EQ(QApplication::focusWidget(), &Canvas());
+}
+
+// Escape and Enter let the list go: the keys after them are typing in the
+// canvas, and no space accepts a keyword the user never chose.
+TEST_F(PopupsTest, EscapeAndEnterCloseTheList) {
+  struct Case {
+    Qt::Key key;
+    std::vector<std::string> after;
+  };
+  for (const Case& c : {Case{Qt::Key_Escape, {"pra = 1"}}, Case{Qt::Key_Return, {"pr", "a = 1"}}}) {
+    SCOPED_TRACE(c.key);
+    Load({"pr"});
+    PutCursor(2, 0);
+    Tap(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(window->List().isVisible());
+    Tap(c.key);
+    EXPECT_FALSE(window->List().isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &Canvas());
+    Type("a = 1");
+    std::vector<std::string> lines;
+    for (int y = 0; y < modSTR::LineCount(); ++y) lines.push_back(Text(y));
+    EXPECT_EQ(lines, c.after);
+  }
 }
 
 TEST_F(PopupsTest, ClickingTheCanvasClosesTheList) {

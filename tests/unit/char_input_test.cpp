@@ -10,7 +10,7 @@ namespace {
 constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlF = 6, kBackspace = 8, kTab = 9,
                   kCtrlEnter = 10, kEnter = 13, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26, kEscape = 27,
                   kSpace = 32, kCtrlBackspace = 127;
-constexpr int kVkControl = 17;
+constexpr int kVkShift = 16, kVkControl = 17;
 
 // One key on one line: the document and the cursor after it.
 struct Edit {
@@ -20,6 +20,7 @@ struct Edit {
   int16_t code;
   Doc after;  // the whole document
   int32_t curX, curY;
+  bool shift = false;  // typed with Shift held
 };
 
 void PrintTo(const Edit& e, std::ostream* os) {
@@ -31,7 +32,9 @@ class KeyTest : public EditTest, public ::testing::WithParamInterface<Edit> {};
 TEST_P(KeyTest, EditsTheLineAndMovesTheCursor) {
   const Edit& e = GetParam();
   Load({"above", e.line, "below"}, e.x, 1);
+  if (e.shift) ed.host.keysDown.insert(kVkShift);
   Type(e.code);
+  ed.host.keysDown.erase(kVkShift);
   EXPECT_EQ(Texts(), e.after);
   ExpectCursor(e.curX, e.curY);
   ExpectCollapsed();
@@ -77,6 +80,22 @@ const Edit kTabs[] = {
     {"EndOfALineOfSix", "abcdef", 6, kTab, {"above", "abcdef  ", "below"}, 8, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Tab, KeyTest, ::testing::ValuesIn(kTabs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Shift+Tab takes one indent step, or what there is of one, off the front of
+// the line; the cursor stays on the character it was on.
+const Edit kShiftTabs[] = {
+    {"AStep", "    abc", 6, kTab, {"above", "abc", "below"}, 2, 1, true},
+    {"OneOfTwoSteps", "        abc", 8, kTab, {"above", "    abc", "below"}, 4, 1, true},
+    {"LessThanAStep", "  abc", 3, kTab, {"above", "abc", "below"}, 1, 1, true},
+    {"NotToTheTabStop", "      abc", 9, kTab, {"above", "  abc", "below"}, 5, 1, true},
+    {"CursorInTheIndent", "      abc", 2, kTab, {"above", "  abc", "below"}, 0, 1, true},
+    {"ALineOfSpaces", "      ", 6, kTab, {"above", "  ", "below"}, 2, 1, true},
+    {"NoIndent", "abc", 1, kTab, {"above", "abc", "below"}, 1, 1, true},
+    {"AnEmptyLine", "", 0, kTab, {"above", "", "below"}, 0, 1, true},
+    {"OnlySpacesCount", "\t  abc", 3, kTab, {"above", "\t  abc", "below"}, 3, 1, true},
+};
+INSTANTIATE_TEST_SUITE_P(ShiftTab, KeyTest, ::testing::ValuesIn(kShiftTabs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const Edit kBackspaces[] = {
@@ -246,15 +265,21 @@ TEST_F(EditTest, BlockIndentMovesTheLowerOrRightHandEnd) {
   ExpectSelection(8, 0, 1, 0);
 }
 
-TEST_F(EditTest, CtrlBackspaceOutdentsTheLinesThatHaveAStep) {
-  Load({"l0", "        a", "  b", "    c", "l4"}, 2, 1);
-  Select(2, 1, 5, 3);
-  Type(kCtrlBackspace);
-  EXPECT_EQ(Texts(), (Doc{"l0", "    a", "  b", "c", "l4"}));
-  ExpectCursor(0, 1);  // never below column 0
-  EXPECT_EQ(f.WantX, 0);
-  ExpectSelection(0, 1, 1, 3);  // the lower end follows its text
-  EXPECT_EQ(f.scOYP, f.TopLine);
+// Shift+Tab over a selection is the same block outdent.
+TEST_F(EditTest, CtrlBackspaceAndShiftTabOutdentTheLinesThatHaveAStep) {
+  for (const bool shiftTab : {false, true}) {
+    SCOPED_TRACE(shiftTab ? "Shift+Tab" : "Ctrl+Backspace");
+    Load({"l0", "        a", "  b", "    c", "l4"}, 2, 1);
+    Select(2, 1, 5, 3);
+    if (shiftTab) ed.host.keysDown.insert(kVkShift);
+    Type(shiftTab ? kTab : kCtrlBackspace);
+    ed.host.keysDown.clear();
+    EXPECT_EQ(Texts(), (Doc{"l0", "    a", "  b", "c", "l4"}));
+    ExpectCursor(0, 1);  // never below column 0
+    EXPECT_EQ(f.WantX, 0);
+    ExpectSelection(0, 1, 1, 3);  // the lower end follows its text
+    EXPECT_EQ(f.scOYP, f.TopLine);
+  }
 }
 
 TEST_F(EditTest, OutdentKeepsBothEndsWithinTheirLines) {

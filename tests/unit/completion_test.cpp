@@ -294,23 +294,45 @@ TEST_F(Completion, UndoAndRedoFromTheListCloseIt) {
   EXPECT_TRUE(ListClosed());
 }
 
-TEST_F(Completion, BackspaceRefillsEscapeAndEnterKeepTheList) {
+TEST_F(Completion, BackspaceRefillsTheList) {
   CompleteAt("pri", 3);
   Key(8);
   EXPECT_EQ(ed.Text(0), "pr");
   EXPECT_EQ(ed.list.items, (Items{"print", "private", "preserve"}));
   EXPECT_TRUE(ListOpen());
+}
 
-  Key(27);
-  EXPECT_EQ(ed.Text(0), "pr");
-  EXPECT_TRUE(ListOpen());
-
-  Key(13);
-  EXPECT_EQ(ed.Text(0), "pr");
-  EXPECT_EQ(ed.Text(1), "");
-  EXPECT_EQ(ed.form.CurY, 1);
-  EXPECT_EQ(ed.list.items, (Items{"print", "private", "preserve"}));
-  EXPECT_TRUE(ListOpen());
+// Escape and Enter let the list go, so what is typed next is plain typing:
+// "pr", Ctrl+Space, Enter, "a = 1" must not become "As= 1".
+TEST_F(Completion, EscapeAndEnterCloseTheList) {
+  struct Case {
+    const char* name;
+    int16_t code;
+    std::vector<std::string> after;  // the document once "a = 1" is typed too
+    int32_t curX, curY;
+  };
+  const Case cases[] = {
+      {"Escape", 27, {"pra = 1"}, 7, 0},
+      {"Enter", 13, {"pr", "a = 1"}, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompleteAt("pr", 2);
+    ASSERT_TRUE(ListOpen());
+    Key(c.code);
+    EXPECT_TRUE(ListClosed());
+    for (int16_t typed : std::string("a = 1")) {
+      // The canvas has the focus again: its character event takes the keys.
+      ASSERT_EQ(ed.host.focus, FakeFocus::Canvas);
+      ed.form.pc_KeyPress(typed);
+    }
+    std::vector<std::string> texts;
+    for (int y = 0; y < modSTR::LineCount(); ++y) texts.push_back(ed.Text(y));
+    EXPECT_EQ(texts, c.after);
+    EXPECT_EQ(ed.form.CurX, c.curX);
+    EXPECT_EQ(ed.form.CurY, c.curY);
+    EXPECT_FALSE(ed.list.visible);
+  }
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ TEST_F(KeyboardHook, PressAndAutoRepeatReachKeyPressReleaseDoesNot) {
   EXPECT_EQ(ed.form.CurY, 2);
 }
 
+// Bit 30, the key's previous state, tells an auto-repeat from a fresh press:
+// only the repeat is held back when it comes too soon.
+TEST_F(KeyboardHook, TheRepeatBitReachesKeyPress) {
+  ed.host.keysDown = {kDown};
+  Key(0, kDown, 1);
+  ASSERT_EQ(ed.form.CurY, 1);
+  ed.host.now += 0.01;
+  ed.host.hook(0, kDown, kRepeat);
+  EXPECT_EQ(ed.form.CurY, 1);
+  ed.host.hook(0, kDown, 1);
+  EXPECT_EQ(ed.form.CurY, 2);
+}
+
 TEST_F(KeyboardHook, OnlyAKeyDownWithAClearTransitionBitAndACodeOfZeroOrMoreCounts) {
   struct Case {
     const char* what;

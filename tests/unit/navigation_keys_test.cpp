@@ -285,7 +285,7 @@ TEST_F(NavigationTest, OtherKeysOnlyRepaint) {
   }
 }
 
-TEST_F(NavigationTest, KeysWithin30MillisecondsAreDropped) {
+TEST_F(NavigationTest, AnAutoRepeatWithin30MillisecondsIsDropped) {
   Load({"abcdef"}, 0, 0);
   Press(kRight);
   const double accepted = f.LastKeyTime;
@@ -294,15 +294,79 @@ TEST_F(NavigationTest, KeysWithin30MillisecondsAreDropped) {
   ed.host.now += 0.02;
   f.scOYP = f.TopLine;
   int32_t key = kRight;
-  f.KeyPress(key);
+  f.KeyPress(key, true);
   ExpectCursor(1, 0);
   EXPECT_EQ(f.LastKeyTime, accepted);
   EXPECT_EQ(ed.host.refreshes, refreshes);
   EXPECT_EQ(f.scOYP, f.TopLine);
 
   ed.host.now = accepted + 0.031;  // measured from the last accepted key
-  f.KeyPress(key);
+  f.KeyPress(key, true);
   ExpectCursor(2, 0);
+}
+
+// Keys pressed one after another, each a fresh press or a repeat, with the
+// time since the key before; the cursor must have moved this far.
+struct Burst {
+  const char* name;
+  std::vector<std::pair<double, bool>> rights;  // (seconds after the last, repeat)
+  int32_t curX;
+};
+
+void PrintTo(const Burst& b, std::ostream* os) {
+  *os << b.name;
+}
+
+class BurstTest : public NavigationTest, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(BurstTest, OnlyAutoRepeatIsHeldBack) {
+  Load({"abcdefghij"}, 0, 0);
+  for (const auto& [after, repeat] : GetParam().rights) {
+    ed.host.now += after;
+    int32_t key = kRight;
+    f.KeyPress(key, repeat);
+  }
+  ExpectCursor(GetParam().curX, 0);
+}
+
+const Burst kBursts[] = {
+    {"FreshPressesAreNeverDropped", {{1, false}, {0.001, false}, {0.001, false}}, 3},
+    {"ARepeatRightAfterAPress", {{1, false}, {0.01, true}, {0.01, true}, {0.011, true}}, 2},
+    {"RepeatsAtThirtyThreeASecond", {{1, false}, {0.031, true}, {0.031, true}}, 3},
+    {"ADroppedRepeatDoesNotPostponeTheNext", {{1, false}, {0.02, true}, {0.011, true}}, 2},
+    {"AFreshPressAmidRepeats", {{1, false}, {0.01, true}, {0.001, false}, {0.01, true}}, 2},
+};
+INSTANTIATE_TEST_SUITE_P(NavigationKeys, BurstTest, ::testing::ValuesIn(kBursts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl goes down a moment before End; the End must not be lost to it. Nor
+// may any other modifier hold back an auto-repeat that follows it.
+TEST_F(NavigationTest, NoModifierCountsAsAnAcceptedKey) {
+  LoadNumbered(60, 0, 0);
+  ed.host.keysDown = {kControl, 162};
+  int32_t ctrl = kControl, end = kEnd;
+  f.KeyPress(ctrl);
+  ed.host.now += 0.004;
+  f.KeyPress(end);
+  ed.host.keysDown.clear();
+  ExpectCursor(6, 59);
+
+  for (const int32_t modifier : {16, 17, 18, 160, 161, 162, 163, 164, 165}) {
+    SCOPED_TRACE(modifier);
+    LoadNumbered(3, 0, 0);
+    Press(kRight);
+    const double accepted = f.LastKeyTime;
+    ed.host.now += 0.02;
+    int32_t key = modifier;
+    const int refreshes = ed.host.refreshes;
+    f.KeyPress(key);
+    EXPECT_EQ(ed.host.refreshes, refreshes + 1);  // the modifier itself is handled
+    EXPECT_EQ(f.LastKeyTime, accepted);
+    ed.host.now = accepted + 0.031;
+    key = kRight;
+    f.KeyPress(key, true);  // measured from the Right, not from the modifier
+    ExpectCursor(2, 0);
+  }
 }
 
 TEST_F(NavigationTest, KeysAreIgnoredWhileAnotherControlHasTheFocus) {
@@ -526,12 +590,12 @@ TEST_F(NavigationTest, CtrlLeavesTheOtherKeysAsTheyAre) {
 }
 
 // The gate holds for the new keys as for the arrows.
-TEST_F(NavigationTest, JumpsAreDroppedWhenTooSoonOrUnfocused) {
+TEST_F(NavigationTest, JumpsAreDroppedWhenRepeatedTooSoonOrUnfocused) {
   LoadNumbered(60, 0, 0);
   Press(kPageDown);
   ed.host.now += 0.01;
   int32_t key = kPageDown;
-  f.KeyPress(key);
+  f.KeyPress(key, true);
   ExpectCursor(0, 26);
   ed.host.focus = FakeFocus::Find;
   PressHeld(kEnd, {kControl});

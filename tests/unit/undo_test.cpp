@@ -66,6 +66,11 @@ std::string Diff(const State& a, const State& b) {
 
 class UndoTest : public UndoFixture {
  public:
+  void ShiftTab() {
+    ed.host.keysDown.insert(kShift);
+    Type(kTab);
+    ed.host.keysDown.erase(kShift);
+  }
   State Now() const {
     State s;
     for (size_t i = 0; i < Lines.size(); ++i) {
@@ -142,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"BlockIndent", kDoc, 0, 1, {0, 1, 3, 3}, [](UndoTest& t) { t.Type(kTab); }},
         StepCase{
             "BlockOutdent", kDoc, 0, 0, {0, 0, 5, 3}, [](UndoTest& t) { t.Type(kCtrlBackspace); }},
+        StepCase{"ShiftTabOfALine", kDoc, 6, 3, {}, [](UndoTest& t) { t.ShiftTab(); }},
+        StepCase{"ShiftTabOfABlock", kDoc, 0, 0, {0, 0, 5, 3}, [](UndoTest& t) { t.ShiftTab(); }},
         StepCase{"PasteOfLines",
                  kDoc,
                  3,

@@ -404,6 +404,56 @@ try:
     with open(path, "rb") as f:
         check(f.read() == saved and proc.returncode == 0,
               "No closes without saving and exits 0 (exit code %r)" % proc.returncode)
+
+    # Keys right after a file opens: its "?" message dismissed with Enter,
+    # then Ctrl+End and Ctrl+Right as chords, the key a few milliseconds after
+    # Ctrl (xdotool's own pace); Shift+Tab; Escape and Enter in the list.
+    path = os.path.join(folder, "keys.bas")
+    with open(path, "wb") as f:
+        f.write("rem \u03a9\r\n        a = 1\r\nend\r\n".encode("utf-8"))
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + path.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window("tidybas"), 'the message about the "?"')
+    time.sleep(0.5)
+    keys("Return")
+    wait_for(lambda: window("tidybas") is None, "the message to go")
+    time.sleep(0.5)
+
+    def selected_after(*chord):
+        """What Shift+Home (or Shift+End) selects after the chord, pressed fast."""
+        set_clipboard("-")
+        for c in chord:
+            xdo("key", c)
+            time.sleep(0.3)
+        keys("shift+End" if chord[-1] == "ctrl+Right" else "shift+Home", "ctrl+c")
+        got = wait_for(lambda: (lambda t: t if t != "-" else None)(clipboard()), "the copy",
+                       timeout=3, required=False)
+        keys("Left")
+        return got
+
+    got = selected_after("ctrl+End")
+    check(got and got.lower() == "end",
+          "the first Ctrl+End after the message goes to the end: %r" % got)
+    got = selected_after("ctrl+Home", "ctrl+Right")
+    check(got == "?", "Ctrl+Right goes to the next word: %r" % got)
+    keys("Down", "End", "shift+Tab")
+    time.sleep(0.3)
+    keys("shift+Tab", "Return")
+    type_text("pr")
+    keys("ctrl+space", "Return")
+    type_text("a = 1")
+    keys("Return")
+    type_text("pr")
+    keys("ctrl+space", "Escape")
+    type_text(" x")
+    lines = copy_all()
+    check(lines[1] == "a = 1", "Shift+Tab outdents a step at a time: %r" % lines[1:2])
+    check(lines[2:5] == ["pr", "a = 1", "pr x"],
+          "Enter and Escape close the completion list: %r" % lines[2:5])
+    keys("alt+F4")
+    wait_for(lambda: window("tidybas"), "the question about unsaved changes")
+    keys("n")
+    wait_for(lambda: proc.poll() is not None, "the program to end")
     shutil.rmtree(folder)
 finally:
     if proc.poll() is None:

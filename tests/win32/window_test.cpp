@@ -228,6 +228,52 @@ TEST_F(Win32WindowTest, TheCompletionListTakesTypedCharactersAndRefills) {
   EXPECT_EQ(GetFocus(), canvas);
 }
 
+// Escape and Enter reach the list as characters and let it go; Enter then
+// breaks the line in the canvas.
+TEST_F(Win32WindowTest, EscapeAndEnterCloseTheCompletionList) {
+  for (const wchar_t key : {L'\x1b', L'\r'}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    Load({"pr"});
+    Form().CurX = Form().WantX = 2;
+    Form().UnSelect();
+    Form().CompleteWord();
+    HWND list = window->List().Handle();
+    ASSERT_TRUE(IsWindowVisible(list));
+    SendMessageW(list, WM_CHAR, key, 0);
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(GetFocus(), canvas);
+    EXPECT_EQ(Text(0), "pr");
+    EXPECT_EQ(modSTR::LineCount(), key == L'\r' ? 2 : 1);
+    SendMessageW(canvas, WM_CHAR, 'a', 0);  // typing again, in the canvas
+    SendMessageW(canvas, WM_CHAR, ' ', 0);
+    EXPECT_EQ(Text(key == L'\r' ? 1 : 0), key == L'\r' ? "a " : "pra ");
+  }
+}
+
+// Windows types Shift+Tab as the character 9 with Shift down.
+TEST_F(Win32WindowTest, ShiftTabOutdents) {
+  Load({"      x", "    y", "z"});
+  Form().CurX = Form().WantX = 7;
+  Form().UnSelect();
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(canvas, WM_CHAR, '\t', 0);
+  EXPECT_EQ(Text(0), "  x");
+  EXPECT_EQ(Form().CurX, 3);
+  Form().SelStartY = 0;
+  Form().SelEndX = 1;
+  Form().SelEndY = 2;
+  SendMessageW(canvas, WM_CHAR, '\t', 0);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(Text(0), "  x");  // less than a step: a block leaves it
+  EXPECT_EQ(Text(1), "y");
+  SendMessageW(canvas, WM_CHAR, '\t', 0);  // without Shift: Tab indents the block
+  EXPECT_EQ(Text(1), "    y");
+}
+
 TEST_F(Win32WindowTest, TheFindDialogIsAWindowOfItsOwnWithALiveText) {
   Load({"Print a", "print b"});
   Form().mnuFind_Click();
