@@ -597,8 +597,10 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
         case 5:
           Press(kDelete);
           break;
-        case 6:
+        case 6:  // Tab, or Shift+Tab
+          if (pick(2)) ed.host.keysDown.insert(kShift);
           Type(kTab);
+          ed.host.keysDown.erase(kShift);
           break;
         case 7: {  // arrows, Home, End and the page keys, with or without Shift and Ctrl
           if (pick(3) == 0) ed.host.keysDown.insert(kControl);
@@ -686,7 +688,8 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
       // The list, when a completion opened it: accepted, typed into, let go or double-clicked.
       if (ed.list.visible) {
         snap();  // the list's key is a command of its own
-        int16_t key = pick(3) ? 32 : static_cast<int16_t>('a' + pick(26));
+        static const int16_t kListKeys[] = {32, 32, 27, kEnter, 'a', 'q'};
+        int16_t key = kListKeys[pick(std::size(kListKeys))];
         switch (pick(3)) {
           case 0:
             f.List1_KeyPress(key);
