@@ -20,7 +20,8 @@ class frmMain {
 
   // --- core/: start-up, state helpers, resize, shutdown ---
   void Form_Initialize();
-  void SplitText();
+  // Lines from a file are kept as read, untidied, until the user edits them.
+  void SplitText(bool fromFile = false);
   void UnSelect();
   int16_t GetSelect() const;
   void CalcScrollPos();

@@ -55,53 +55,31 @@ size_t KeywordAt(std::string_view s, size_t p) {
   return 0;
 }
 
-// Tells OnTidied, once the line is done, what it held before its first recasing.
-struct RecaseReport {
-  int32_t Y;
-  std::string before;
-  bool recased = false;
-  ~RecaseReport() {
-    if (recased && OnTidied) OnTidied(Y, before);
-  }
-};
+enum class Kind { Text, Comment, String, Number, Keyword };
 
-}  // namespace
-
-std::function<void(int32_t Y, const std::string& before)> OnTidied;
-
-void FormateLine(int32_t Y) {
-  RecaseReport report{Y, {}};
-  modSTR::ClearParts(Y);
-  Lines[Y].Parsed = -1;
-  // Recasing only touches keyword characters the scan has already passed and
-  // keeps the length, so the stored line can be scanned in place.
-  // Runs are handed over as views of the line, not copies.
-  const std::string_view s = Lines[Y].Text;
+// Calls run(start, length, kind) for each run of s from left to right, as
+// colouring cuts the line; true when s ends in a comment that carries on
+// over the next line (" _").
+template <class Run>
+bool Cut(std::string_view s, Run&& run) {
   const size_t N = s.size();
   size_t runStart = 0;
   auto flush = [&](size_t p) {
-    if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
+    if (runStart < p) run(runStart, p - runStart, Kind::Text);
   };
-
   for (size_t p = 0; p < N; ++p) {
     const char c = s[p];
     if (IsSep(c)) continue;
     if (c == '\'' || LowerMatches(s, p, "rem ")) {
       flush(p);
-      AddPart(Y, s.substr(p), modSettings::clrComment);
-      // A comment ending in " _" carries on over the whole next line.
-      if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
-        modSTR::ClearParts(Y + 1);
-        AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
-        Lines[Y + 1].Parsed = -1;
-      }
-      return;
+      run(p, N - p, Kind::Comment);
+      return N >= 2 && s.compare(N - 2, 2, " _") == 0;
     }
     if (c == '"') {
       const size_t q = s.find('"', p + 1);
       if (q != std::string::npos) {
         flush(p);
-        AddPart(Y, s.substr(p, q - p + 1), modSettings::clrString);
+        run(p, q - p + 1, Kind::String);
         runStart = q + 1;
         p = q;
         continue;
@@ -111,29 +89,74 @@ void FormateLine(int32_t Y) {
       flush(p);
       size_t e = p + 1;
       while (e < N && IsDigit(s[e])) ++e;
-      AddPart(Y, s.substr(p, e - p), modSettings::clrNumber);
-      if (e == N) return;
+      run(p, e - p, Kind::Number);
+      if (e == N) return false;
       runStart = e;
       p = e - 1;
       continue;
     }
     if (const size_t L = KeywordAt(s, p)) {
       flush(p);
-      LineText& text = Lines[Y].Text;
-      if (!report.recased) {
-        bool change = text[p] != UCaseChar(text[p]);
-        for (size_t i = p + 1; i < p + L && !change; ++i) change = text[i] != LCaseChar(text[i]);
-        if (change) {
-          report.before = text;
-          report.recased = true;
-        }
-      }
-      text[p] = UCaseChar(text[p]);
-      for (size_t i = p + 1; i < p + L; ++i) text[i] = LCaseChar(text[i]);
-      AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
+      run(p, L, Kind::Keyword);
       runStart = p + L;
       p += L - 1;
     }
   }
   flush(N);
+  return false;
+}
+
+uint32_t ColourOf(Kind k) {
+  switch (k) {
+    case Kind::Comment:
+      return modSettings::clrComment;
+    case Kind::String:
+      return modSettings::clrString;
+    case Kind::Number:
+      return modSettings::clrNumber;
+    case Kind::Keyword:
+      return modSettings::clrKeyword;
+    case Kind::Text:
+      break;
+  }
+  return modSettings::clrText;
+}
+
+}  // namespace
+
+std::function<void(int32_t Y, const std::string& before)> OnTidied;
+
+void PutTidied(int32_t Y, std::string_view tidied) {
+  LineText& text = Lines[Y].Text;
+  if (text == tidied) return;
+  const std::string before(text);
+  text = tidied;
+  if (OnTidied) OnTidied(Y, before);
+}
+
+std::string RecasedText(std::string_view s) {
+  std::string out(s);
+  Cut(s, [&](size_t p, size_t n, Kind k) {
+    if (k != Kind::Keyword) return;
+    out[p] = UCaseChar(out[p]);
+    for (size_t i = p + 1; i < p + n; ++i) out[i] = LCaseChar(out[i]);
+  });
+  return out;
+}
+
+void FormateLine(int32_t Y) {
+  // A line still as its file has it is coloured but keeps its case.
+  if (!Lines[Y].Text.AsRead()) PutTidied(Y, RecasedText(Lines[Y].Text));
+  modSTR::ClearParts(Y);
+  Lines[Y].Parsed = -1;
+  // Runs are handed over as views of the line, not copies.
+  const std::string_view s = Lines[Y].Text;
+  const bool carries =
+      Cut(s, [&](size_t p, size_t n, Kind k) { AddPart(Y, s.substr(p, n), ColourOf(k)); });
+  // The whole next line then takes the comment's colour.
+  if (carries && Y < modSTR::LineCount() - 1) {
+    modSTR::ClearParts(Y + 1);
+    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
+    Lines[Y + 1].Parsed = -1;
+  }
 }

@@ -22,16 +22,15 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-void LevelLine(int32_t Y) {
+std::string LevelledText(std::string_view text) {
   static const std::pair<std::string_view, std::string_view> kRules[] = {
       {"=", " = "}, {"-", " - "}, {"+", " + "},   {"*", " * "}, {"/", " / "},
       {"^", " ^ "}, {"&", " & "}, {"\\", " \\ "}, {",", ", "},  {":", ": "},
       {";", "; "},  {"  ", " "},  {"   ", " "},
   };
-  const LineText& text = modSTR::Lines[Y].Text;
   size_t n = text.find_first_not_of(' ');
   if (n == std::string::npos) n = text.size();
-  const std::string t = text.substr(n);
+  const std::string t(text.substr(n));
 
   // Pieces between double quotes; the odd ones are inside string literals.
   std::string u;
@@ -54,9 +53,11 @@ void LevelLine(int32_t Y) {
   // The space put before a leading operator joins the indentation; kept, it
   // would widen the indentation each time the line is tidied again.
   if (n > 0 && !u.empty() && u[0] == ' ') u.erase(0, 1);
-  std::string tidied = std::string(n, ' ') + u;
-  if (tidied == text) return;
-  const std::string before(text);
-  modSTR::Lines[Y].Text = tidied;
-  if (OnTidied) OnTidied(Y, before);
+  return std::string(n, ' ') + u;
 }
+
+void LevelLine(int32_t Y) {
+  // A line still as its file has it keeps its spacing.
+  if (!modSTR::Lines[Y].Text.AsRead()) PutTidied(Y, LevelledText(modSTR::Lines[Y].Text));
+}
+

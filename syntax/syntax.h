@@ -7,10 +7,19 @@
 
 // -1 when S is exactly one of the word separators: space , . ( ) @ # ;
 int16_t IsTechSymb(std::string_view S);
-// Rebuilds the coloured runs of line Y and recases its keywords.
+// Rebuilds the coloured runs of line Y and recases its keywords. A line kept
+// as read from its file (LineText::AsRead) is coloured but not recased.
 void FormateLine(int32_t Y);
-// Normalises the spacing around operators and separators of line Y.
+// Normalises the spacing around operators and separators of line Y, unless
+// it is kept as read.
 void LevelLine(int32_t Y);
+
+// The texts the two tidy a line into: s with its keywords recased, and s
+// with its spacing normalised.
+std::string RecasedText(std::string_view s);
+std::string LevelledText(std::string_view s);
+// Puts tidied in place of line Y's text, when it differs, and tells OnTidied.
+void PutTidied(int32_t Y, std::string_view tidied);
 
 // Told of each line whose text the two functions above changed, with the text
 // it had before; the undo history keeps it with the step that caused it.
