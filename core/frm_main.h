@@ -59,6 +59,7 @@ class frmMain {
   void mnuPast_Click();
   void mnuSelectall_Click();
   void mnuDuplicate_Click();
+  void mnuTidyAll_Click();                    // Ctrl+Shift+F: every line tidied, as one step
   void RunMenuItem(platform::MenuItem item);  // the chosen item's Click
 
   // --- edit/: undo, redo and the modified state ---

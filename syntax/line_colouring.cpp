@@ -144,6 +144,10 @@ std::string RecasedText(std::string_view s) {
   return out;
 }
 
+bool CarriesComment(std::string_view s) {
+  return Cut(s, [](size_t, size_t, Kind) {});
+}
+
 void FormateLine(int32_t Y) {
   // A line still as its file has it is coloured but keeps its case.
   if (!Lines[Y].Text.AsRead()) PutTidied(Y, RecasedText(Lines[Y].Text));

@@ -61,3 +61,7 @@ void LevelLine(int32_t Y) {
   if (!modSTR::Lines[Y].Text.AsRead()) PutTidied(Y, LevelledText(modSTR::Lines[Y].Text));
 }
 
+std::string TidiedText(std::string_view s, bool inComment) {
+  if (inComment) return LevelledText(s);
+  return RecasedText(LevelledText(RecasedText(s)));
+}

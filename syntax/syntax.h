@@ -18,6 +18,12 @@ void LevelLine(int32_t Y);
 // with its spacing normalised.
 std::string RecasedText(std::string_view s);
 std::string LevelledText(std::string_view s);
+// True when s ends in a comment that carries on over the whole next line.
+bool CarriesComment(std::string_view s);
+// s as colouring, leaving the line and colouring it again leave it; a line
+// that continues a comment from the line above is only spaced, as colouring
+// that line gives it the comment's colour instead of recasing it.
+std::string TidiedText(std::string_view s, bool inComment);
 // Puts tidied in place of line Y's text, when it differs, and tells OnTidied.
 void PutTidied(int32_t Y, std::string_view tidied);
 

@@ -1,4 +1,5 @@
-// Lines read from a file keep their text until a user command changes them.
+// Lines read from a file keep their text until a user command changes them;
+// Tidy All tidies every line on request.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@ constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlC = 3, kCtrlF = 6,
                   kCtrlV = 22, kCtrlX = 24;
 constexpr int32_t kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39,
                   kDown = 40, kDelete = 46;
+constexpr int kShift = 16;
 
 // Keywords in lower and upper case, unspaced operators: any tidying shows.
 // The last line is empty, a place to park the cursor.
@@ -33,6 +35,11 @@ class KeptLinesTest : public UndoFixture {
     ed.host.keysDown.insert(kControl);
     Press(vk);
     ed.host.keysDown.erase(kControl);
+  }
+  void CtrlShiftF() {
+    ed.host.keysDown.insert(kShift);
+    Type(kCtrlF);
+    ed.host.keysDown.erase(kShift);
   }
   // The cursor goes to the last line by key and every line is painted, so
   // that whatever tidying a line is due has happened.
@@ -258,6 +265,46 @@ TEST_F(KeptLinesTest, SavingWritesUntouchedLinesByteForByte) {
     Type(kCtrlS);
     EXPECT_EQ(files.disk["/p/keep.bas"], c.saved);
   }
+}
+
+TEST_F(KeptLinesTest, TidyAllTidiesEveryLineAsOneUndoStep) {
+  Open("dim a=1\n' note _\nprint  x,y\n\tif a=1 then end\nx=y+1\n");
+  Click(7, 4);
+  CtrlShiftF();
+  // Spaced and recased as painting and leaving would; the line carried on
+  // from a comment is only spaced.
+  const std::vector<std::string> tidy = {"Dim a = 1", "' note _", "print x, y",
+                                         "\tif a = 1 Then End", "x = y + 1"};
+  EXPECT_EQ(Texts(), tidy);
+  EXPECT_TRUE(f.Modified());
+  EXPECT_EQ(ed.host.caption, "*prog.bas - Form1");
+  // The cursor stays within its shortened line.
+  EXPECT_EQ(f.CurY, 4);
+  EXPECT_LE(f.CurX, 9);
+  ParkAndPaint();
+  EXPECT_EQ(Texts(), tidy);  // nothing left to tidy
+
+  Undo();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"dim a=1", "' note _", "print  x,y",
+                                               "\tif a=1 then end", "x=y+1"}));
+  EXPECT_FALSE(f.Modified());
+  for (const LineRec& l : Lines) EXPECT_TRUE(l.Text.AsRead());
+  Redo();
+  EXPECT_EQ(Texts(), tidy);
+  Type(kCtrlS);
+  EXPECT_EQ(files.disk["/p/prog.bas"],
+            "Dim a = 1\n' note _\nprint x, y\n\tif a = 1 Then End\nx = y + 1\n");
+}
+
+TEST_F(KeptLinesTest, TidyAllFromTheMenuAndOnATidyDocument) {
+  Open("Dim a = 1\n");
+  f.RunMenuItem(platform::MenuItem::TidyAll);
+  EXPECT_FALSE(f.Modified()) << "nothing to tidy: no step";
+  EXPECT_EQ(f.History.UndoCount(), 0u);
+  Open("dim a=1\n");
+  f.RunMenuItem(platform::MenuItem::TidyAll);
+  EXPECT_EQ(ed.Text(0), "Dim a = 1");
+  EXPECT_EQ(f.History.UndoCount(), 1u);
 }
 
 // Without a file every line is the user's, as before: the demo and new files.
