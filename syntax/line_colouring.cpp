@@ -106,6 +106,14 @@ bool Cut(std::string_view s, Run&& run) {
   return false;
 }
 
+// A keyword as recasing leaves it: its first letter upper case, the rest lower.
+bool IsRecased(std::string_view w) {
+  if (w[0] != UCaseChar(w[0])) return false;
+  for (size_t i = 1; i < w.size(); ++i)
+    if (w[i] != LCaseChar(w[i])) return false;
+  return true;
+}
+
 uint32_t ColourOf(Kind k) {
   switch (k) {
     case Kind::Comment:
@@ -120,6 +128,27 @@ uint32_t ColourOf(Kind k) {
       break;
   }
   return modSettings::clrText;
+}
+
+// Rebuilds the runs of line Y (and of the next line, when a comment carries
+// on over it); true when a keyword in it is not recased yet.
+bool Colour(int32_t Y) {
+  modSTR::ClearParts(Y);
+  Lines[Y].Parsed = -1;
+  // Runs are handed over as views of the line, not copies.
+  const std::string_view s = Lines[Y].Text;
+  bool unrecased = false;
+  const bool carries = Cut(s, [&](size_t p, size_t n, Kind k) {
+    AddPart(Y, s.substr(p, n), ColourOf(k));
+    if (k == Kind::Keyword && !unrecased) unrecased = !IsRecased(s.substr(p, n));
+  });
+  // The whole next line then takes the comment's colour.
+  if (carries && Y < modSTR::LineCount() - 1) {
+    modSTR::ClearParts(Y + 1);
+    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
+    Lines[Y + 1].Parsed = -1;
+  }
+  return unrecased;
 }
 
 }  // namespace
@@ -150,17 +179,8 @@ bool CarriesComment(std::string_view s) {
 
 void FormateLine(int32_t Y) {
   // A line still as its file has it is coloured but keeps its case.
-  if (!Lines[Y].Text.AsRead()) PutTidied(Y, RecasedText(Lines[Y].Text));
-  modSTR::ClearParts(Y);
-  Lines[Y].Parsed = -1;
-  // Runs are handed over as views of the line, not copies.
-  const std::string_view s = Lines[Y].Text;
-  const bool carries =
-      Cut(s, [&](size_t p, size_t n, Kind k) { AddPart(Y, s.substr(p, n), ColourOf(k)); });
-  // The whole next line then takes the comment's colour.
-  if (carries && Y < modSTR::LineCount() - 1) {
-    modSTR::ClearParts(Y + 1);
-    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
-    Lines[Y + 1].Parsed = -1;
+  if (Colour(Y) && !Lines[Y].Text.AsRead()) {
+    PutTidied(Y, RecasedText(Lines[Y].Text));
+    Colour(Y);
   }
 }
