@@ -17,10 +17,11 @@ void Bind(frmMain& f, const std::string& path) {
 }
 
 // The document becomes this text as start-up builds the demo: the first
-// screenful coloured, the cursor at the start, nothing selected.
+// screenful coloured, the cursor at the start, nothing selected; its lines
+// are kept as read.
 void Show(frmMain& f, std::string text, const std::string& path) {
   f.SourceText = std::move(text);
-  f.SplitText();
+  f.SplitText(true);             // a new file's empty text reads no line
   f.SourceText = std::string();  // the lines hold it now
   f.CurX = f.CurY = f.WantX = 0;
   f.UnSelect();

@@ -20,7 +20,8 @@ class frmMain {
 
   // --- startup/: start-up, the document loader, shutdown ---
   void Form_Initialize();
-  void SplitText();
+  // Lines from a file are kept as read, untidied, until the user edits them.
+  void SplitText(bool fromFile = false);
   void Form_Unload();
 
   // --- core/: state helpers, resize ---
@@ -61,6 +62,7 @@ class frmMain {
   void mnuPast_Click();
   void mnuSelectall_Click();
   void mnuDuplicate_Click();
+  void mnuTidyAll_Click();                    // Ctrl+Shift+F: every line tidied, as one step
   void RunMenuItem(platform::MenuItem item);  // the chosen item's Click
 
   // --- edit/: undo, redo and the modified state ---

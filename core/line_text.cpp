@@ -124,6 +124,14 @@ Pool& ThePool() {
 
 }  // namespace
 
+LineText& LineText::operator=(const LineText& other) {
+  const bool asRead = other.asRead_;
+  if (asRead_ != asRead) Changing();  // the same text, but no longer (or again) as read
+  assign(other);
+  asRead_ = asRead;
+  return *this;
+}
+
 LineText& LineText::operator=(LineText&& other) noexcept {
   if (this != &other) {
     Changing();
@@ -131,14 +139,15 @@ LineText& LineText::operator=(LineText&& other) noexcept {
     Release();
     span_ = other.span_;
     size_ = other.size_;
-    other.size_ = 0;
+    asRead_ = other.asRead_;
+    other.size_ = other.asRead_ = 0;
   }
   return *this;
 }
 
 void LineText::Release() {
   if (size_) ThePool().Free(span_, SpanBytes(size_));
-  size_ = 0;
+  size_ = asRead_ = 0;
 }
 
 char* LineText::Open(size_t pos, size_t n, size_t count) {
@@ -148,6 +157,7 @@ char* LineText::Open(size_t pos, size_t n, size_t count) {
   const size_t tail = size_ - pos - n, total = pos + count + tail;
   if (total >= kMaxSize) throw std::length_error("LineText: line too long");
   const auto fresh = static_cast<uint32_t>(total);
+  asRead_ = 0;
   if (fresh == 0) {
     Release();
     return line_text_pool::empty;
@@ -172,7 +182,10 @@ char* LineText::Open(size_t pos, size_t n, size_t count) {
   return d + pos;
 }
 
+// A write that leaves the text as it was (Enter at a line's end, say) keeps
+// it as read: only a change makes the line the user's.
 LineText& LineText::replace(size_t pos, size_t n, std::string_view s) {
+  if (asRead_ && pos <= size_ && std::string_view(*this).substr(pos, n) == s) return *this;
   // Text taken from this line itself would move or be freed under the copy.
   const std::less<const char*> before;
   if (size_ && !s.empty() && !before(s.data(), data()) && before(s.data(), data() + size_))
@@ -183,6 +196,10 @@ LineText& LineText::replace(size_t pos, size_t n, std::string_view s) {
 }
 
 LineText& LineText::replace(size_t pos, size_t n, size_t count, char c) {
+  if (asRead_ && pos <= size_) {
+    const std::string_view old = std::string_view(*this).substr(pos, n);
+    if (old.size() == count && old.find_first_not_of(c) == std::string_view::npos) return *this;
+  }
   char* at = Open(pos, n, count);
   std::memset(at, c, count);
   return *this;

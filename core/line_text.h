@@ -49,17 +49,22 @@ class LineText {
 
   LineText() = default;
   explicit LineText(std::string_view s) { assign(s); }
-  LineText(const LineText& other) : LineText(std::string_view(other)) {}
-  LineText(LineText&& other) noexcept : span_(other.span_), size_(other.size_) {
+  // Copies and moves keep the text as read, if it is.
+  LineText(const LineText& other) : LineText(std::string_view(other)) { asRead_ = other.asRead_; }
+  LineText(LineText&& other) noexcept
+      : span_(other.span_), size_(other.size_), asRead_(other.asRead_) {
     other.Changing();
-    other.size_ = 0;
+    other.size_ = other.asRead_ = 0;
   }
-  LineText& operator=(const LineText& other) { return assign(other); }
+  LineText& operator=(const LineText& other);
   LineText& operator=(LineText&& other) noexcept;
   LineText& operator=(std::string_view s) { return assign(s); }
   ~LineText() { Release(); }
 
   size_t size() const { return size_; }
+  // True from MarkAsRead, as a file gave the text, until a write changes it.
+  bool AsRead() const { return asRead_; }
+  void MarkAsRead() { asRead_ = 1; }
   bool empty() const { return size_ == 0; }
   // The room the pool gives the text: its size rounded up to the pool's step.
   size_t capacity() const { return line_text_pool::SpanBytes(size_); }
@@ -132,6 +137,7 @@ class LineText {
     if (Watch) Watch(this);
   }
 
-  uint32_t span_ = 0;  // where the characters lie in the pool; unused while empty
-  uint32_t size_ = 0;
+  uint32_t span_ = 0;       // where the characters lie in the pool; unused while empty
+  uint32_t size_ : 31 = 0;  // lines stay below 2^31 bytes
+  uint32_t asRead_ : 1 = 0;
 };

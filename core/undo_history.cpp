@@ -25,8 +25,11 @@ size_t HeldBytes(const LineRec& r) {
   return text + runs;
 }
 
+// The same text alone is not the same line: one still as read from its file
+// differs from one the user wrote.
 bool SameLine(const LineRec& r, int32_t y) {
-  return r.Text == Lines[y].Text && r.Mark == Lines[y].Mark;
+  return r.Text == Lines[y].Text && r.Text.AsRead() == Lines[y].Text.AsRead() &&
+         r.Mark == Lines[y].Mark;
 }
 
 void ClampCaret(Caret& c) {

@@ -261,8 +261,11 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
         Lines[CurY].Text = T;
       }
       break;
-    case 6:  // Ctrl+F
-      mnuFind_Click();
+    case 6:  // Ctrl+F, and Ctrl+Shift+F
+      if (svc.host->GetKeyState(kVkShift) < 0)
+        mnuTidyAll_Click();
+      else
+        mnuFind_Click();
       return;
     case 24:  // Ctrl+X
       if (selected && edit::CopyToClipboard(*svc.host, GetText())) DeleteSelected();

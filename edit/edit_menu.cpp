@@ -1,7 +1,10 @@
 // The context menu: its enabled states when it opens and what each item does.
+#include <algorithm>
+
 #include "core/frm_main.h"
 #include "core/line_store.h"
 #include "edit/clipboard.h"
+#include "syntax/syntax.h"
 
 using platform::MenuItem;
 
@@ -54,6 +57,32 @@ void frmMain::mnuDuplicate_Click() {
   pc_KeyPress(code);
 }
 
+// Lines read from a file are kept until edited; this tidies every line at
+// once, as painting it and leaving it would, read or not.
+void frmMain::mnuTidyAll_Click() {
+  if (Recorded(StepKind::Other, [&] { mnuTidyAll_Click(); })) return;
+  bool inComment = false;
+  for (int32_t y = 0; y < modSTR::LineCount(); ++y) {
+    LineRec& line = modSTR::Lines[y];
+    const std::string tidied = TidiedText(line.Text, inComment);
+    inComment = !inComment && CarriesComment(tidied);
+    if (line.Text != tidied) line.Text = tidied;
+    // All coloured again, from the top: a line that carries a comment on
+    // colours the next one before that could be recased on its own.
+    line.Parsed = 0;
+  }
+  // Spacing may have shortened the lines under the cursor and the selection.
+  const auto within = [](int32_t& x, int32_t y) {
+    x = std::min(x, static_cast<int32_t>(modSTR::Lines[y].Text.size()));
+  };
+  within(CurX, CurY);
+  within(SelStartX, SelStartY);
+  within(SelEndX, SelEndY);
+  WantX = CurX;
+  scOYP = -1;
+  DrawBOX();
+}
+
 void frmMain::RunMenuItem(MenuItem item) {
   switch (item) {
     case MenuItem::Cut:
@@ -73,6 +102,9 @@ void frmMain::RunMenuItem(MenuItem item) {
       break;
     case MenuItem::Find:
       mnuFind_Click();
+      break;
+    case MenuItem::TidyAll:
+      mnuTidyAll_Click();
       break;
     case MenuItem::FindNext:  // these items have no action
     case MenuItem::Replace:

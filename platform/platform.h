@@ -90,7 +90,18 @@ class ListBox {
   virtual void SetFocus() = 0;
 };
 
-enum class MenuItem { None, Cut, Copy, Past, SelectAll, Duplicate, Find, FindNext, Replace };
+enum class MenuItem {
+  None,
+  Cut,
+  Copy,
+  Past,
+  SelectAll,
+  Duplicate,
+  Find,
+  FindNext,
+  Replace,
+  TidyAll
+};
 
 // The context menu mnuEdit.
 class PopupMenu {

@@ -52,7 +52,7 @@ void frmMain::Form_Initialize() {
   modKeybHook::HookCanvas(svc.host->CanvasHandle());
 }
 
-void frmMain::SplitText() {
+void frmMain::SplitText(bool fromFile) {
   if (SourceText.empty()) {
     Lines.assign(1, LineRec{});
     return;
@@ -74,6 +74,7 @@ void frmMain::SplitText() {
     const auto at = std::min(SourceText.find("\r\n", start), SourceText.size());
     Lines[y].Parsed = 0;
     Lines[y].Text.assign(std::string_view(SourceText).substr(start, at - start));
+    if (fromFile) Lines[y].Text.MarkAsRead();
     start = at + 2;
     if (static_cast<double>(y) < std::trunc(fit)) FormateLine(static_cast<int32_t>(y));
   }

@@ -55,28 +55,115 @@ size_t KeywordAt(std::string_view s, size_t p) {
   return 0;
 }
 
-// Tells OnTidied, once the line is done, what it held before its first recasing.
-struct RecaseReport {
-  int32_t Y;
-  std::string before;
-  bool recased = false;
-  ~RecaseReport() {
-    if (recased && OnTidied) OnTidied(Y, before);
-  }
-};
-
-}  // namespace
-
-std::function<void(int32_t Y, const std::string& before)> OnTidied;
-
-namespace {
-
 // A comment starts at p: an apostrophe, or "rem " in any case.
 bool CommentAt(std::string_view s, size_t p) {
   return s[p] == '\'' || ((s[p] | 0x20) == 'r' && LowerMatches(s, p, "rem "));
 }
 
+// A keyword after a quote with no partner stands in a string still being
+// typed: coloured as a keyword, but text that recasing leaves alone.
+enum class Kind { Text, Comment, String, Number, Keyword, KeywordInString };
+
+// Calls run(start, length, kind) for each run of s from left to right, as
+// colouring cuts the line; true when s ends in a comment that carries on
+// over the next line (" _").
+template <class Run>
+bool Cut(std::string_view s, Run&& run) {
+  const size_t N = s.size();
+  size_t runStart = 0;
+  bool openString = false;
+  auto flush = [&](size_t p) {
+    if (runStart < p) run(runStart, p - runStart, Kind::Text);
+  };
+  for (size_t p = 0; p < N; ++p) {
+    const char c = s[p];
+    if (IsSep(c)) continue;
+    if (CommentAt(s, p)) {
+      flush(p);
+      run(p, N - p, Kind::Comment);
+      return N >= 2 && s.compare(N - 2, 2, " _") == 0;
+    }
+    if (c == '"') {
+      const size_t q = s.find('"', p + 1);
+      if (q != std::string::npos) {
+        flush(p);
+        run(p, q - p + 1, Kind::String);
+        runStart = q + 1;
+        p = q;
+        continue;
+      }
+      openString = true;
+    }
+    if (modSettings::ColorNumbers == -1 && IsDigit(c)) {
+      flush(p);
+      size_t e = p + 1;
+      while (e < N && IsDigit(s[e])) ++e;
+      run(p, e - p, Kind::Number);
+      if (e == N) return false;
+      runStart = e;
+      p = e - 1;
+      continue;
+    }
+    if (const size_t L = KeywordAt(s, p)) {
+      flush(p);
+      run(p, L, openString ? Kind::KeywordInString : Kind::Keyword);
+      runStart = p + L;
+      p += L - 1;
+    }
+  }
+  flush(N);
+  return false;
+}
+
+// A keyword as recasing leaves it: its first letter upper case, the rest lower.
+bool IsRecased(std::string_view w) {
+  if (w[0] != UCaseChar(w[0])) return false;
+  for (size_t i = 1; i < w.size(); ++i)
+    if (w[i] != LCaseChar(w[i])) return false;
+  return true;
+}
+
+uint32_t ColourOf(Kind k) {
+  switch (k) {
+    case Kind::Comment:
+      return modSettings::clrComment;
+    case Kind::String:
+      return modSettings::clrString;
+    case Kind::Number:
+      return modSettings::clrNumber;
+    case Kind::Keyword:
+    case Kind::KeywordInString:
+      return modSettings::clrKeyword;
+    case Kind::Text:
+      break;
+  }
+  return modSettings::clrText;
+}
+
+// Rebuilds the runs of line Y (and of the next line, when a comment carries
+// on over it); true when a keyword in it is not recased yet.
+bool Colour(int32_t Y) {
+  modSTR::ClearParts(Y);
+  Lines[Y].Parsed = -1;
+  // Runs are handed over as views of the line, not copies.
+  const std::string_view s = Lines[Y].Text;
+  bool unrecased = false;
+  const bool carries = Cut(s, [&](size_t p, size_t n, Kind k) {
+    AddPart(Y, s.substr(p, n), ColourOf(k));
+    if (k == Kind::Keyword && !unrecased) unrecased = !IsRecased(s.substr(p, n));
+  });
+  // The whole next line then takes the comment's colour.
+  if (carries && Y < modSTR::LineCount() - 1) {
+    modSTR::ClearParts(Y + 1);
+    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
+    Lines[Y + 1].Parsed = -1;
+  }
+  return unrecased;
+}
+
 }  // namespace
+
+std::function<void(int32_t Y, const std::string& before)> OnTidied;
 
 size_t CommentStart(std::string_view s) {
   for (size_t p = 0; p < s.size(); ++p) {
@@ -88,80 +175,35 @@ size_t CommentStart(std::string_view s) {
   return s.size();
 }
 
-void FormateLine(int32_t Y) {
-  RecaseReport report{Y, {}};
-  modSTR::ClearParts(Y);
-  Lines[Y].Parsed = -1;
-  // Recasing only touches keyword characters the scan has already passed and
-  // keeps the length, so the stored line can be scanned in place.
-  // Runs are handed over as views of the line, not copies.
-  const std::string_view s = Lines[Y].Text;
-  const size_t N = s.size();
-  // Where the comment starts, found by the scan itself as CommentStart would.
-  size_t comment = N;
-  size_t runStart = 0;
-  // Set at a quote with no partner: the rest of the line is a string still
-  // being typed, coloured as code but never recased.
-  bool openString = false;
-  auto flush = [&](size_t p) {
-    if (runStart < p) AddPart(Y, s.substr(runStart, p - runStart), modSettings::clrText);
-  };
-
-  for (size_t p = 0; p < N; ++p) {
-    const char c = s[p];
-    if (IsSep(c)) continue;
-    if (CommentAt(s, p)) {
-      comment = p;
-      break;
-    }
-    if (c == '"') {
-      const size_t q = s.find('"', p + 1);
-      if (q != std::string::npos) {
-        flush(p);
-        AddPart(Y, s.substr(p, q - p + 1), modSettings::clrString);
-        runStart = q + 1;
-        p = q;
-        continue;
-      }
-      openString = true;
-    }
-    if (modSettings::ColorNumbers == -1 && IsDigit(c)) {
-      flush(p);
-      size_t e = p + 1;
-      while (e < N && IsDigit(s[e])) ++e;
-      AddPart(Y, s.substr(p, e - p), modSettings::clrNumber);
-      if (e == N) return;
-      runStart = e;
-      p = e - 1;
-      continue;
-    }
-    if (const size_t L = KeywordAt(s, p)) {
-      flush(p);
-      std::string word(s.substr(p, L));
-      word[0] = UCaseChar(word[0]);
-      for (size_t i = 1; i < L; ++i) word[i] = LCaseChar(word[i]);
-      if (!openString && s.substr(p, L) != word) {
-        if (!report.recased) {
-          report.before = std::string(s);
-          report.recased = true;
-        }
-        // Tidying tells of its changes itself. The same length keeps the
-        // text where it lies, so s still views it.
-        const LineStore::Unwatched tidying;
-        Lines[Y].Text.replace(p, L, word);
-      }
-      AddPart(Y, s.substr(p, L), modSettings::clrKeyword);
-      runStart = p + L;
-      p += L - 1;
-    }
+void PutTidied(int32_t Y, std::string_view tidied) {
+  LineText& text = Lines[Y].Text;
+  if (text == tidied) return;
+  const std::string before(text);
+  {
+    const LineStore::Unwatched tidying;  // told below, as tidying
+    text = tidied;
   }
-  flush(comment);
-  if (comment == N) return;
-  AddPart(Y, s.substr(comment), modSettings::clrComment);
-  // A comment ending in " _" carries on over the whole next line.
-  if (N >= 2 && s.compare(N - 2, 2, " _") == 0 && Y < modSTR::LineCount() - 1) {
-    modSTR::ClearParts(Y + 1);
-    AddPart(Y + 1, Lines[Y + 1].Text, modSettings::clrComment);
-    Lines[Y + 1].Parsed = -1;
+  if (OnTidied) OnTidied(Y, before);
+}
+
+std::string RecasedText(std::string_view s) {
+  std::string out(s);
+  Cut(s, [&](size_t p, size_t n, Kind k) {
+    if (k != Kind::Keyword) return;
+    out[p] = UCaseChar(out[p]);
+    for (size_t i = p + 1; i < p + n; ++i) out[i] = LCaseChar(out[i]);
+  });
+  return out;
+}
+
+bool CarriesComment(std::string_view s) {
+  return Cut(s, [](size_t, size_t, Kind) {});
+}
+
+void FormateLine(int32_t Y) {
+  // A line still as its file has it is coloured but keeps its case.
+  if (Colour(Y) && !Lines[Y].Text.AsRead()) {
+    PutTidied(Y, RecasedText(Lines[Y].Text));
+    Colour(Y);
   }
 }

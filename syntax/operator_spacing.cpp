@@ -22,18 +22,17 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-void LevelLine(int32_t Y) {
+std::string LevelledText(std::string_view text) {
   static const std::pair<std::string_view, std::string_view> kRules[] = {
       {"=", " = "}, {"-", " - "}, {"+", " + "},   {"*", " * "}, {"/", " / "},
       {"^", " ^ "}, {"&", " & "}, {"\\", " \\ "}, {",", ", "},  {":", ": "},
       {";", "; "},  {"  ", " "},  {"   ", " "},
   };
-  const LineText& text = modSTR::Lines[Y].Text;
   // A comment is prose: it is kept byte for byte, and only the code before it is tidied.
   const size_t comment = CommentStart(text);
   size_t n = text.find_first_not_of(' ');
   if (n == std::string::npos) n = text.size();
-  const std::string t = text.substr(n, comment - n);
+  const std::string t(text.substr(n, comment - n));
 
   // Pieces between double quotes; the odd ones are inside string literals.
   std::string u;
@@ -60,12 +59,16 @@ void LevelLine(int32_t Y) {
   // would widen the indentation each time the line is tidied again.
   if (n > 0 && !u.empty() && u[0] == ' ') u.erase(0, 1);
   std::string tidied = std::string(n, ' ') + u;
-  tidied.append(text, comment);
-  if (tidied == text) return;
-  const std::string before(text);
-  {
-    const LineStore::Unwatched tidying;  // reported below, as tidying
-    modSTR::Lines[Y].Text = tidied;
-  }
-  if (OnTidied) OnTidied(Y, before);
+  tidied.append(text.substr(comment));
+  return tidied;
+}
+
+void LevelLine(int32_t Y) {
+  // A line still as its file has it keeps its spacing.
+  if (!modSTR::Lines[Y].Text.AsRead()) PutTidied(Y, LevelledText(modSTR::Lines[Y].Text));
+}
+
+std::string TidiedText(std::string_view s, bool inComment) {
+  if (inComment) return LevelledText(s);
+  return RecasedText(LevelledText(RecasedText(s)));
 }

@@ -21,6 +21,8 @@ QtPopupMenu::QtPopupMenu(QWidget* parent) : menu_(new QMenu("edit", parent)) {
       {MenuItem::Find, "Find\tCtrl+F"},
       {MenuItem::FindNext, "Find Next\tF3"},
       {MenuItem::Replace, "Replace\tCtrl+H"},
+      {MenuItem::None, nullptr},
+      {MenuItem::TidyAll, "Tidy All\tCtrl+Shift+F"},
   };
   for (const auto& e : entries) {
     if (!e.text)

@@ -19,6 +19,8 @@ Win32PopupMenu::Win32PopupMenu() : menu_(CreatePopupMenu()) {
       {MenuItem::Find, L"Find\tCtrl+F"},
       {MenuItem::FindNext, L"Find Next\tF3"},
       {MenuItem::Replace, L"Replace\tCtrl+H"},
+      {MenuItem::None, nullptr},
+      {MenuItem::TidyAll, L"Tidy All\tCtrl+Shift+F"},
   };
   for (const auto& e : entries) {
     if (!e.text)
@@ -42,6 +44,6 @@ MenuItem Win32PopupMenu::Popup() {
   const BOOL id =
       TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
                      at.y, 0, owner_, nullptr);
-  return id > 0 && id <= static_cast<BOOL>(MenuItem::Replace) ? static_cast<MenuItem>(id)
+  return id > 0 && id <= static_cast<BOOL>(MenuItem::TidyAll) ? static_cast<MenuItem>(id)
                                                               : MenuItem::None;
 }

@@ -13,12 +13,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <functional>
 
 #include "qt_fixture.h"
@@ -42,8 +44,13 @@ class FilesTest : public QtEditorTest {
     return f.readAll().toStdString();
   }
   QString Caption() { return window->windowTitle(); }
+  // Navigation keys drop a key that comes within 0.03 s of the last one.
+  void Move(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QTest::qWait(40);
+    Key(key, mods);
+  }
 
-  void Key(int key, Qt::KeyboardModifiers mods = {}) {
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
     QTest::keyClick(window->windowHandle(), key, mods);
   }
   void Type(const QString& text) { QTest::keyClicks(&Canvas(), text); }
@@ -291,6 +298,97 @@ TEST_F(FilesTest, CharactersThatCannotBeShownAreToldAboutAndSavingOverThemAsks) 
   EXPECT_EQ(Get(copy), "' ??\n");
   EXPECT_EQ(Get(path), "' \xD0\xB4\xD0\xB0\n");
   EXPECT_EQ(Caption(), "copy.bas - Form1");
+}
+
+// A program with tabs, lower-case keywords and unspaced operators, longer
+// than a screen. Nothing in it is tidy, so every line tidying reached shows.
+std::string Untidy(int lines) {
+  std::string bytes;
+  for (int i = 0; i < lines; ++i) {
+    switch (i % 4) {
+      case 0:
+        bytes += "dim a" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        break;
+      case 1:
+        bytes += "for i=1 to 10:print i,a\n";
+        break;
+      case 2:
+        bytes += "\tif i>5 then print \"x=\";i*2\n";
+        break;
+      default:
+        bytes += "next i ' loop end\n";
+    }
+  }
+  return bytes;
+}
+
+TEST_F(FilesTest, ScrollingThroughAFileAndTypingOneLineSavesOnlyThatLine) {
+  const std::string original = Untidy(120);
+  const std::string path = Put("untidy.bas", original);
+  window->OpenArgument(QString::fromStdString(path));
+  // Down to the end by Page Down, then by the wheel up to the top and down
+  // and up again: every line is painted, and the cursor crosses many.
+  for (int i = 0; i < 8; ++i) Move(Qt::Key_PageDown);
+  ASSERT_EQ(Form().CurY, 119);
+  const QPointF at(300, 200);
+  for (const int delta : {120, -120, 120}) {
+    for (int i = 0; i < 50; ++i) {
+      QWheelEvent e(at, Canvas().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&Canvas(), &e);
+    }
+    if (delta > 0) {
+      EXPECT_EQ(Form().TopLine, 0);
+    } else {
+      EXPECT_GT(Form().TopLine, 90);
+    }
+  }
+  // One line typed after line 20; then away from it, so that it is tidied.
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Cell(3, 20));
+  Move(Qt::Key_End);
+  const int y = Form().CurY;
+  ASSERT_EQ(y, 20);
+  Key(Qt::Key_Return);
+  Type("print a+b");
+  Move(Qt::Key_Down);
+  EXPECT_EQ(Caption(), "*untidy.bas - Form1");
+  Key(Qt::Key_S, Qt::ControlModifier);
+
+  std::string expected = original;
+  size_t after = 0;
+  for (int i = 0; i <= y; ++i) after = expected.find('\n', after) + 1;
+  expected.insert(after, "Print a + b\n");
+  EXPECT_EQ(Get(path), expected);
+}
+
+// Tidy All by its key and from the context menu: all of it, as one step.
+TEST_F(FilesTest, TidyAllTidiesEveryLineAsOneStep) {
+  const std::string path = Put("tidy.bas", Untidy(8));
+  window->OpenArgument(QString::fromStdString(path));
+  Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Caption(), "*tidy.bas - Form1");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string tidy =
+      "Dim a0 = 0\nFor i = 1 To 10: Print i, a\n\tif i>5 Then Print \"x=\"; i * 2\n"
+      "Next i ' loop end\n";
+  EXPECT_EQ(Get(path), tidy + "Dim a4 = 4\n" + tidy.substr(tidy.find("\nFor") + 1));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Copied().toStdString() + "\n", Untidy(8));
+  EXPECT_EQ(Caption(), "*tidy.bas - Form1") << "the saved state was the tidied one";
+
+  // The menu's item does the same.
+  Key(Qt::Key_S, Qt::ControlModifier);
+  auto* menu = window->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  QTimer::singleShot(0, [menu] {
+    QAction* last = menu->actions().back();
+    ASSERT_EQ(last->text(), "Tidy All\tCtrl+Shift+F");
+    menu->setActiveAction(last);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QTest::mouseClick(&Canvas(), Qt::RightButton, {}, Cell(2, 1));
+  EXPECT_EQ(Caption(), "*tidy.bas - Form1");
+  EXPECT_EQ(Text(1), "For i = 1 To 10: Print i, a");
 }
 
 // A file larger than the process may write makes the write itself fail,

@@ -46,12 +46,14 @@ TEST_F(FileTest, OpeningBuildsTheDocumentAsStartUpDoes) {
   EXPECT_EQ(f.FileName, "prog.bas");
   EXPECT_EQ(host.caption, "prog.bas - Form1");
   EXPECT_FALSE(f.Modified());
-  // The first screenful is coloured (and so recased), the rest waits for the painter.
+  // The first screenful is coloured, the rest waits for the painter; the
+  // lines are kept as read, so colouring recases none of them.
   const int fit = f.BoxHeight / f.LineHeight + 1;
   for (int y = 0; y < 50; ++y) {
     if (y == 40) continue;
     EXPECT_EQ(Lines[y].Parsed, y < fit ? -1 : 0) << y;
-    EXPECT_EQ(ed.Text(y), y < fit ? "Dim x" : "dim x") << y;
+    EXPECT_EQ(ed.Text(y), "dim x") << y;
+    EXPECT_TRUE(Lines[y].Text.AsRead()) << y;
   }
   // Line 40 of the new file is not where the cursor was: nothing tidies it.
   EXPECT_EQ(ed.Text(40), "a=1");

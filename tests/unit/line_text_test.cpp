@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -123,6 +124,59 @@ TEST(LineText, PositionsBeyondTheEndAreRefusedLikeStdString) {
   EXPECT_EQ(t, "a");
   t.resize(3);
   EXPECT_EQ(std::string(t), std::string("a\0\0", 3));
+}
+
+// A text marked as read stays so through copies and moves and through writes
+// that leave it as it is; a write that changes it makes it the user's.
+TEST(LineText, StaysAsReadUntilAWriteChangesIt) {
+  const struct {
+    const char* what;
+    std::function<void(LineText&)> write;
+    bool asRead;
+  } cases[] = {
+      {"insert", [](LineText& t) { t.insert(2, "x"); }, false},
+      {"insert of a character", [](LineText& t) { t.insert(0, 4, ' '); }, false},
+      {"erase", [](LineText& t) { t.erase(1, 1); }, false},
+      {"append", [](LineText& t) { t += " y"; }, false},
+      {"push_back", [](LineText& t) { t.push_back(':'); }, false},
+      {"assign of other text", [](LineText& t) { t = std::string_view("dim B"); }, false},
+      {"assign of the same length", [](LineText& t) { t.assign(5, '#'); }, false},
+      {"replace", [](LineText& t) { t.replace(0, 3, "DIM"); }, false},
+      {"resize shorter", [](LineText& t) { t.resize(2); }, false},
+      {"resize longer", [](LineText& t) { t.resize(9); }, false},
+      {"clear", [](LineText& t) { t.clear(); }, false},
+      {"copy of a text not read", [](LineText& t) { t = LineText("dim b"); }, false},
+      {"assign of the same text", [](LineText& t) { t = std::string("dim b"); }, true},
+      {"append of nothing", [](LineText& t) { t.append(""); }, true},
+      {"erase at the end", [](LineText& t) { t.erase(5); }, true},
+      {"resize to its size", [](LineText& t) { t.resize(5); }, true},
+      {"replace by the same", [](LineText& t) { t.replace(1, 2, "im"); }, true},
+      {"self-assignment", [](LineText& t) { t = static_cast<const LineText&>(t); }, true},
+      {"copied", [](LineText& t) { t = LineText(t); }, true},
+      {"moved away and back",
+       [](LineText& t) {
+         LineText held(std::move(t));
+         EXPECT_FALSE(t.AsRead());
+         t = std::move(held);
+       },
+       true},
+      {"reading", [](LineText& t) { EXPECT_EQ(t.substr(0, 3), "dim"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineText t("dim b");
+    t.MarkAsRead();
+    c.write(t);
+    EXPECT_EQ(t.AsRead(), c.asRead);
+  }
+  // A copy carries the mark in both directions.
+  LineText read("x"), other("y");
+  read.MarkAsRead();
+  other = read;
+  EXPECT_TRUE(other.AsRead());
+  read = LineText("z");
+  EXPECT_FALSE(read.AsRead());
+  EXPECT_EQ(sizeof(LineText), 8u);
 }
 
 }  // namespace

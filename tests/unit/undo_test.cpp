@@ -16,8 +16,8 @@ namespace {
 
 using Doc = std::vector<std::string>;
 
-constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kBackspace = 8, kTab = 9, kEnter = 13,
-                  kCtrlV = 22, kCtrlX = 24, kCtrlBackspace = 127;
+constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlF = 6, kBackspace = 8, kTab = 9,
+                  kEnter = 13, kCtrlV = 22, kCtrlX = 24, kCtrlBackspace = 127;
 constexpr int32_t kPageUp = 33, kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
                   kDelete = 46;
 constexpr int kShift = 16;
@@ -27,6 +27,7 @@ struct State {
   Doc text;
   std::vector<int16_t> marks;
   Caret caret;
+  std::vector<bool> asRead;  // lines still as their file has them
   bool operator==(const State&) const = default;
 };
 
@@ -51,15 +52,16 @@ std::ostream& operator<<(std::ostream& os, const State& s) {
 std::string Diff(const State& a, const State& b) {
   std::ostringstream os;
   if (!(a.caret == b.caret)) {
-    State ca{{}, {}, a.caret}, cb{{}, {}, b.caret};
+    State ca{{}, {}, a.caret, {}}, cb{{}, {}, b.caret, {}};
     os << "carets: " << ca << " / " << cb << "\n";
   }
   if (a.text.size() != b.text.size())
     os << "line counts " << a.text.size() << " / " << b.text.size() << "\n";
   for (size_t i = 0; i < std::min(a.text.size(), b.text.size()); ++i)
-    if (a.text[i] != b.text[i] || a.marks[i] != b.marks[i]) {
-      State la{{a.text[i]}, {a.marks[i]}, {}}, lb{{b.text[i]}, {b.marks[i]}, {}};
-      os << "line " << i << ": " << la << " / " << lb << "\n";
+    if (a.text[i] != b.text[i] || a.marks[i] != b.marks[i] || a.asRead[i] != b.asRead[i]) {
+      State la{{a.text[i]}, {a.marks[i]}, {}, {}}, lb{{b.text[i]}, {b.marks[i]}, {}, {}};
+      os << "line " << i << ": " << la << (a.asRead[i] ? " as read" : "") << " / " << lb
+         << (b.asRead[i] ? " as read" : "") << "\n";
     }
   return os.str();
 }
@@ -76,6 +78,7 @@ class UndoTest : public UndoFixture {
     for (size_t i = 0; i < Lines.size(); ++i) {
       s.text.push_back(Lines[i].Text);
       s.marks.push_back(Lines[i].Mark);
+      s.asRead.push_back(Lines[i].Text.AsRead());
     }
     s.caret = {f.CurX, f.CurY, f.SelStartX, f.SelStartY, f.SelEndX, f.SelEndY};
     return s;
@@ -555,7 +558,7 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
   static const platform::MenuItem kItems[] = {
       platform::MenuItem::Cut,       platform::MenuItem::Copy,      platform::MenuItem::Past,
       platform::MenuItem::SelectAll, platform::MenuItem::Duplicate, platform::MenuItem::Find,
-      platform::MenuItem::None};
+      platform::MenuItem::TidyAll,   platform::MenuItem::None};
 
   for (int round = 0; round < 120; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -564,6 +567,9 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
     for (int i = 0; i < lines; ++i)
       doc.push_back(pick(8) == 0 ? std::string(300, 'a' + pick(26)) : randomText(8));
     Load(doc, 0, 0);
+    // Lines read from a file are kept as read until edited; undo gives them back so.
+    for (auto& line : Lines)
+      if (pick(2)) line.Text.MarkAsRead();
     f.scOYP = -1;
     f.DrawBOX();
 
@@ -627,8 +633,14 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
         case 13:
           CtrlSpace();
           break;
-        case 14:
-          Type(kCtrlA);
+        case 14:  // Ctrl+A, or Ctrl+Shift+F: Tidy All
+          if (pick(4)) {
+            Type(kCtrlA);
+          } else {
+            ed.host.keysDown.insert(kShift);
+            Type(kCtrlF);
+            ed.host.keysDown.erase(kShift);
+          }
           break;
         case 15:
           f.pc_MouseMove(1, 0, 44 + pick(200), pick(400));

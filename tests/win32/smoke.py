@@ -358,11 +358,12 @@ try:
     check(window("Find") is None, "the find dialog closes with the main window")
 
     # A file named on the command line: read, edited, saved with its CR LF
-    # line breaks, and the question before unsaved changes are closed.
+    # line breaks, and the question before unsaved changes are closed. Its
+    # lines are kept as read until edited; Tidy All tidies all of them.
     folder = tempfile.mkdtemp(prefix="tidybas-smoke-")
     path = os.path.join(folder, "prog.bas")
     with open(path, "wb") as f:
-        f.write(b"print 1\r\nprint 2\r\n")
+        f.write(b"print 1\r\nx=1\r\nprint 2\r\n")
     proc = subprocess.Popen(["wine64", EXE, "Z:" + path.replace("/", "\\")],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for(lambda: window(r"prog\.bas - Form1"), 'the window "prog.bas - Form1"')
@@ -370,7 +371,9 @@ try:
     time.sleep(0.5)
     click(300, 300)
     lines = copy_all()
-    check(lines[:2] == ["Print 1", "Print 2"], "the file's text reads back: %r" % lines)
+    check(lines[:3] == ["print 1", "x=1", "print 2"],
+          "the file's text reads back as it was, though painted: %r" % lines)
+    click(100, line_height + 7)  # the cursor crosses the middle line
     click(300, 300)
     type_text(" ' ok")
     wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark in the caption")
@@ -378,8 +381,37 @@ try:
     wait_for(lambda: window(r"prog\.bas - Form1"), "the caption without the mark")
     with open(path, "rb") as f:
         saved = f.read()
-    check(saved == b"Print 1\r\nPrint 2 ' ok\r\n",
-          "Ctrl+S writes the edit with the file's line breaks: %r" % saved)
+    check(saved == b"print 1\r\nx=1\r\nPrint 2 ' ok\r\n",
+          "Ctrl+S writes the edited line tidied and the others as read, with the file's line "
+          "breaks: %r" % saved)
+
+    # Tidy All, the context menu's last item (Up from the top wraps to it),
+    # and Ctrl+Shift+F: every line tidied, as one step that marks the
+    # document modified.
+    xdo("mousemove", str(ox + 300), str(oy + 100))
+    time.sleep(0.1)
+    xdo("click", "3")
+    time.sleep(0.8)
+    keys("Up", "Return")
+    check(wait_for(lambda: window(r"\*prog\.bas - Form1"), "Tidy All's caption", required=False),
+          "the menu's Tidy All marks the document modified")
+    keys("ctrl+s")
+    wait_for(lambda: window(r"prog\.bas - Form1"), "the caption without the mark")
+    with open(path, "rb") as f:
+        saved = f.read()
+    tidied = b"Print 1\r\nx = 1\r\nPrint 2 ' ok\r\n"
+    check(saved == tidied, "the menu's Tidy All tidies every line: %r" % saved)
+    keys("ctrl+z")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "undo's caption")
+    lines = copy_all()
+    check(lines[:3] == ["print 1", "x=1", "Print 2 ' ok"], "Ctrl+Z undoes all of it: %r" % lines)
+    click(300, 300)
+    keys("ctrl+shift+f")
+    keys("ctrl+s")
+    wait_for(lambda: window(r"prog\.bas - Form1"), "the caption without the mark")
+    with open(path, "rb") as f:
+        saved = f.read()
+    check(saved == tidied, "Ctrl+Shift+F tidies every line too: %r" % saved)
     click(300, 300)
     type_text("x")
     wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark again")
