@@ -175,7 +175,8 @@ void UndoHistory::End(const Caret& caret) {
   while (s < nB - p && s < nA - p && SameLine(copy[nB - 1 - s], a_ + nA - 1 - s)) ++s;
   bool edited = nA != nB;
   for (int32_t i = p; !edited && i < nB - s; ++i)
-    edited = copy[i].Text != Lines[a_ + i].Text && !TidiedOnly(events, a_ + i, copy[i].Text);
+    edited = copy[i].Text.AsRead() != Lines[a_ + i].Text.AsRead() ||
+             (copy[i].Text != Lines[a_ + i].Text && !TidiedOnly(events, a_ + i, copy[i].Text));
 
   const bool moved = !(caret == begin_);
   if (!edited) {
