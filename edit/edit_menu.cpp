@@ -74,8 +74,12 @@ void frmMain::RunMenuItem(MenuItem item) {
     case MenuItem::Find:
       mnuFind_Click();
       break;
-    case MenuItem::FindNext:  // these items have no action
+    case MenuItem::FindNext:
+      FindNext(false);
+      break;
     case MenuItem::Replace:
+      mnuReplace_Click();
+      break;
     case MenuItem::None:
       break;
   }
