@@ -111,9 +111,7 @@ bool Seek(frmMain& f, From from) {
                                       : search::Place{r.Y1, static_cast<size_t>(r.X1)};
   }
   search::Place hit;
-  const bool found = from == From::BeforeSelection ? search::FindBackward(Lines, m, at, hit)
-                                                   : search::FindForward(Lines, m, at, hit);
-  if (!found) {
+  if (!search::FindHit(Lines, m, at, from == From::BeforeSelection, hit)) {
     Tell(f, search::NotFound(f.SearchLine));
     return false;
   }
@@ -251,11 +249,11 @@ void frmReplace::ReplaceAll() {
   if (f.Recorded(StepKind::Other, [&] { ReplaceAll(); })) return;
   const search::Matcher m(f.SearchLine, f.SearchMatchCase);
   search::Place first, last;
-  if (!search::FindForward(Lines, m, {0, 0}, first)) {
+  if (!search::FindHit(Lines, m, {0, 0}, false, first)) {
     Tell(f, search::NotFound(f.SearchLine));
     return;
   }
-  search::FindBackward(Lines, m, {modSTR::LineCount() - 1, search::npos}, last);
+  search::FindHit(Lines, m, {modSTR::LineCount() - 1, search::npos}, true, last);
   // Every line with a hit lies between the first and the last.
   f.History.Touch(first.y, last.y);
   const std::string with = f.svc.replace->ReplaceText();

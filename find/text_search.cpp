@@ -64,39 +64,23 @@ size_t Matcher::ReplaceAll(std::string_view line, std::string_view with, std::st
   return count;
 }
 
-bool FindForward(const LineStore& lines, const Matcher& m, Place from, Place& hit) {
+bool FindHit(const LineStore& lines, const Matcher& m, Place from, bool backward, Place& hit) {
   const auto n = static_cast<int32_t>(lines.size());
   if (n == 0 || m.Length() == 0) return false;
+  auto at = [&](int32_t y, size_t x) {
+    const LineText& text = lines[y].Text;
+    const size_t q = backward ? m.Previous(text, x) : m.Next(text, x);
+    if (q != npos) hit = {y, q};
+    return q != npos;
+  };
   const int32_t y0 = std::clamp(from.y, 0, n - 1);
-  auto at = [&](int32_t y, size_t x) {
-    const size_t q = m.Next(lines[y].Text, x);
-    if (q != npos) hit = {y, q};
-    return q != npos;
-  };
   if (at(y0, from.x)) return true;
-  for (int32_t y = y0 + 1; y < n; ++y)
-    if (at(y, 0)) return true;
-  // From the top down to the start line, whose hits before x come last.
-  for (int32_t y = 0; y <= y0; ++y)
-    if (at(y, 0)) return true;
-  return false;
-}
-
-bool FindBackward(const LineStore& lines, const Matcher& m, Place before, Place& hit) {
-  const auto n = static_cast<int32_t>(lines.size());
-  if (n == 0 || m.Length() == 0) return false;
-  const int32_t y0 = std::clamp(before.y, 0, n - 1);
-  auto at = [&](int32_t y, size_t x) {
-    const size_t q = m.Previous(lines[y].Text, x);
-    if (q != npos) hit = {y, q};
-    return q != npos;
-  };
-  if (at(y0, before.x)) return true;
-  for (int32_t y = y0 - 1; y >= 0; --y)
-    if (at(y, npos)) return true;
-  // From the bottom up to the start line, whose hits from x on come last.
-  for (int32_t y = n - 1; y >= y0; --y)
-    if (at(y, npos)) return true;
+  // The lines after it in the search's direction, from the other end on, and
+  // last the whole start line again: its hits on the other side of x.
+  for (int64_t i = 1; i <= n; ++i) {
+    const auto y = static_cast<int32_t>((y0 + (backward ? n - i : i)) % n);
+    if (at(y, backward ? npos : 0)) return true;
+  }
   return false;
 }
 

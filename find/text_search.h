@@ -53,13 +53,10 @@ struct Place {
   size_t x = 0;
 };
 
-// The first hit at or after column x of line y in document order; past the
-// last line the search goes on from the first, back to (x, y). False when
-// the document holds none.
-bool FindForward(const LineStore& lines, const Matcher& m, Place from, Place& hit);
-// The last hit that starts before column x of line y; before the first line
-// the search goes on from the last.
-bool FindBackward(const LineStore& lines, const Matcher& m, Place before, Place& hit);
+// The first hit at or after column x of line y in document order, or with
+// backward the last hit that starts before it; past either end of the
+// document the search goes on from the other. False when there is none.
+bool FindHit(const LineStore& lines, const Matcher& m, Place from, bool backward, Place& hit);
 
 // The line a typed number names, as the gutter counts them (from 0); false
 // with what to tell the user when it names none of count lines.

@@ -126,9 +126,7 @@ TEST(DocumentSearch, GoesOnFromTheOtherEndAndFindsNothingWhereNothingIs) {
     const LineStore store = Store(c.lines);
     const search::Matcher m(c.what, false);
     search::Place hit{-1, 99};
-    const bool found = c.backward ? search::FindBackward(store, m, {c.y, c.x}, hit)
-                                  : search::FindForward(store, m, {c.y, c.x}, hit);
-    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(search::FindHit(store, m, {c.y, c.x}, c.backward, hit), c.found);
     if (c.found) {
       EXPECT_EQ(hit.y, c.hitY);
       EXPECT_EQ(hit.x, c.hitX);

@@ -107,6 +107,13 @@ def copy_all():
     return copied("ctrl+a", "ctrl+c").replace("\r\n", "\n").split("\n")
 
 
+def check_document(lines, what):
+    """A click on the canvas, then the whole document read back."""
+    click(300, 300)
+    got = copy_all()
+    check(got == lines, "%s: %r" % (what, got))
+
+
 class Screen:
     """The root window's pixels, as (r, g, b) by (x, y), pop-up menus included."""
 
@@ -361,9 +368,8 @@ try:
     click(300, 300)  # the cursor to the end: the first F3 wraps to the top
     keys("F3", "F3", "shift+F3", "shift+F3")
     type_text("Y")
-    lines = copy_all()
-    check(lines == ["x = 1", "Print x", "x2 = Y + 1", "End", ""],
-          "F3 twice, then Shift+F3 twice, selects the last hit: %r" % lines)
+    typed = ["x = 1", "Print x", "x2 = Y + 1", "End", ""]
+    check_document(typed, "F3 twice, then Shift+F3 twice, selects the last hit")
 
     # Ctrl+H: the Replace dialog; Replace All, then one Ctrl+Z undoes it all.
     click(300, 300)
@@ -378,15 +384,9 @@ try:
     keys("Escape")
     check(wait_for(lambda: window("Replace") is None, "Escape to hide it", required=False),
           "Escape closes the replace dialog")
-    click(300, 300)
-    lines = copy_all()
-    check(lines == ["z = 1", "Print z", "z2 = Y + 1", "End", ""],
-          "Replace All replaces every hit: %r" % lines)
-    click(300, 300)
+    check_document(["z = 1", "Print z", "z2 = Y + 1", "End", ""], "Replace All replaces every hit")
     keys("ctrl+z")
-    lines = copy_all()
-    check(lines == ["x = 1", "Print x", "x2 = Y + 1", "End", ""],
-          "one Ctrl+Z undoes the whole Replace All: %r" % lines)
+    check_document(typed, "one Ctrl+Z undoes the whole Replace All")
 
     # Ctrl+G: a line number as the gutter shows it.
     click(300, 300)
@@ -413,8 +413,7 @@ try:
     keys("Return")
     wait_for(lambda: window("tidybas") is None, "the message box to close")
     type_text("z")
-    lines = copy_all()
-    check(lines[3:] == ["End", "z"], "and the cursor stayed: %r" % lines)
+    check_document(typed[:4] + ["z"], "and the cursor stayed")
     click(300, 300)
     keys("ctrl+f")
     wait_for(lambda: window("Find"), "the find dialog again")
