@@ -77,8 +77,8 @@ bool FindHit(const LineStore& lines, const Matcher& m, Place from, bool backward
   if (at(y0, from.x)) return true;
   // The lines after it in the search's direction, from the other end on, and
   // last the whole start line again: its hits on the other side of x.
-  for (int64_t i = 1; i <= n; ++i) {
-    const auto y = static_cast<int32_t>((y0 + (backward ? n - i : i)) % n);
+  for (int32_t i = 1, y = y0; i <= n; ++i) {
+    y = backward ? (y == 0 ? n - 1 : y - 1) : (y == n - 1 ? 0 : y + 1);
     if (at(y, backward ? npos : 0)) return true;
   }
   return false;
