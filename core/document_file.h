@@ -36,6 +36,8 @@ std::string Encode(const LineStore& lines, const Format& format);
 // Windows-1252 text of UTF-8 (a file name for the caption); "?" for what it
 // cannot hold, and for bytes that are not UTF-8.
 std::string FromUtf8(std::string_view utf8);
+// UTF-8 of the editor's text (a search text for a message box).
+std::string ToUtf8(std::string_view text);
 // The last part of a path.
 std::string BaseName(const std::string& path);
 

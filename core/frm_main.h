@@ -91,8 +91,13 @@ class frmMain {
   void List1_DblClick();
   void List1_LostFocus();
 
-  // --- find/: the open command of the find dialog ---
+  // --- find/: the find and replace dialogs, Find Next, Go to Line ---
   void mnuFind_Click();
+  void mnuReplace_Click();  // Ctrl+H too
+  // F3 and "Find Next" (Shift+F3 backward): the next hit of the search text
+  // after the selection or the cursor.
+  void FindNext(bool backward);
+  void GoToLine();  // Ctrl+G
 
   // Controls.
   // The desktop's services, handed in by the layer that made the window.
@@ -105,6 +110,8 @@ class frmMain {
   Surface scbr;
   // The find dialog's handlers, which write SearchLine and scOYP.
   frmFind Find;
+  // The replace dialog's handlers; they write SearchLine and SearchMatchCase.
+  frmReplace Replace;
 
   // Editor state.
   // TopLine as the last full repaint drew it; -1, set by every change, forces the next one.
@@ -113,6 +120,11 @@ class frmMain {
   int32_t scOCYP = 0;
   // Text highlighted wherever it occurs, empty for none; set at start-up and by the find dialog.
   std::string SearchLine;
+  // Hits must match SearchLine's letter case: "Match case" of the replace dialog, while it is open.
+  bool SearchMatchCase = false;
+  // A dialog or F3 chose the search text; until then F3 takes the selection or the word at the
+  // cursor.
+  bool SearchChosen = false;
   // The start-up document with CR LF between lines; read once, by SplitText.
   std::string SourceText;
   // Pixels per text line, measured from the canvas font at start-up.

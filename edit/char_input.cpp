@@ -13,7 +13,7 @@ using modSTR::Lines;
 namespace {
 
 constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kCtrlBackspace = 127;
-constexpr int16_t kCtrlO = 15, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
+constexpr int16_t kCtrlG = 7, kCtrlO = 15, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
 constexpr int kVkShift = 16, kVkControl = 17;
 
 bool SpacesOnly(std::string_view s) {
@@ -236,6 +236,15 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
     } else {
       SaveFile();
     }
+    return;
+  }
+  // Ctrl+H arrives as Backspace's code; Ctrl+Backspace has a code of its own.
+  if (CDD == kBackspace && svc.host->GetKeyState(kVkControl) < 0) {
+    mnuReplace_Click();
+    return;
+  }
+  if (CDD == kCtrlG) {
+    GoToLine();
     return;
   }
   if (Recorded(RunOf(*this, CDD), [&] { pc_KeyPress(CDD); })) return;

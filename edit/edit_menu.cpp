@@ -106,8 +106,12 @@ void frmMain::RunMenuItem(MenuItem item) {
     case MenuItem::TidyAll:
       mnuTidyAll_Click();
       break;
-    case MenuItem::FindNext:  // these items have no action
+    case MenuItem::FindNext:
+      FindNext(false);
+      break;
     case MenuItem::Replace:
+      mnuReplace_Click();
+      break;
     case MenuItem::None:
       break;
   }

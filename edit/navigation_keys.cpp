@@ -13,8 +13,8 @@ using modSTR::Lines;
 namespace {
 
 constexpr int32_t kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
-                  kRight = 39, kDown = 40, kDelete = 46;
-constexpr int kVkControl = 17, kVkLeftShift = 160, kVkRightShift = 161;
+                  kRight = 39, kDown = 40, kDelete = 46, kF3 = 114;
+constexpr int kVkShift = 16, kVkControl = 17, kVkLeftShift = 160, kVkRightShift = 161;
 // Auto-repeat faster than this would outrun the full repaint of every key.
 constexpr double kMinKeyInterval = 0.03;
 
@@ -269,6 +269,10 @@ void MoveSelectionEnd(frmMain& f, int32_t key, bool ctrl) {
 void frmMain::KeyPress(int32_t& CDD, bool Repeat) {
   if (Recorded(StepKind::Other, [&] { KeyPress(CDD, Repeat); })) return;
   if (!svc.host->CanvasHasFocus()) return;
+  if (CDD == kF3) {  // Shift+F3 searches backward
+    FindNext(svc.host->GetKeyState(kVkShift) < 0);
+    return;
+  }
   // Only a held key is held back; a fresh press always counts. A modifier
   // goes down just before the key it modifies, so it must not hold that back.
   const double now = svc.host->Clock();

@@ -1,11 +1,15 @@
 // Reading, deleting and inserting the text between two positions, with CR LF
 // between lines as the clipboard has it.
+#include "edit/text_ranges.h"
+
 #include <algorithm>
 #include <string_view>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
 
+using edit::Normalised;
+using edit::Range;
 using modSTR::Lines;
 
 namespace {
@@ -18,18 +22,13 @@ std::string Mid(std::string_view s, int32_t col, size_t count = std::string::npo
   return from < s.size() ? std::string(s.substr(from, count)) : std::string();
 }
 
-struct Range {
-  int32_t X1, Y1, X2, Y2;
-};
+}  // namespace
 
-// The selection ordered from its start to its end, whichever end is the anchor.
-Range Normalised(const frmMain& f) {
+edit::Range edit::Normalised(const frmMain& f) {
   if (f.SelEndY < f.SelStartY || (f.SelEndY == f.SelStartY && f.SelEndX < f.SelStartX))
     return {f.SelEndX, f.SelEndY, f.SelStartX, f.SelStartY};
   return {f.SelStartX, f.SelStartY, f.SelEndX, f.SelEndY};
 }
-
-}  // namespace
 
 std::string frmMain::GetText() const {
   Range r = Normalised(*this);

@@ -70,6 +70,13 @@ class Host {
   virtual WndProc SetCanvasWndProc(int32_t hwnd, WndProc proc) = 0;
   virtual int32_t CallWindowProc(WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
                                  int32_t lParam) = 0;
+
+  virtual void Beep() = 0;  // the system's warning sound
+  // A modal dialog over the window: a prompt and a one-line box that starts
+  // with text (UTF-8, as the message boxes). False when cancelled; text is
+  // then left as it was.
+  virtual bool AskText(const std::string& caption, const std::string& prompt,
+                       std::string& text) = 0;
 };
 
 // The completion list List1, a child of the canvas.
@@ -114,16 +121,29 @@ class PopupMenu {
 };
 
 // The find dialog's window. A change of its text, by the user or by
-// SetText, comes back as the Change event of Text1.
+// SetText, comes back as the Change event of Text1; its buttons, and Escape
+// as "Close", as Command1_Click.
 class FindDialog {
  public:
   virtual ~FindDialog() = default;
   virtual bool Loaded() = 0;
+  virtual bool Visible() = 0;
   virtual void Show() = 0;  // loads it first when needed; centred when first shown
   virtual void Hide() = 0;
   virtual void Unload() = 0;
   virtual std::string Text() = 0;
   virtual void SetText(const std::string& text) = 0;
+  // A line that tells what the last search found; empty shows nothing.
+  virtual void SetMessage(const std::string& text) = 0;
+};
+
+// The replace dialog: the find dialog's box, buttons and message line, with
+// a box for the replacement and the "Match case" box, whose changes come
+// back as Check1_Click. Its close box does what "Close" does.
+class ReplaceDialog : public FindDialog {
+ public:
+  virtual std::string ReplaceText() = 0;
+  virtual bool MatchCase() = 0;
 };
 
 // Files on disk and the dialogs around them. Paths, and the texts shown
@@ -158,6 +178,7 @@ struct Services {
   PopupMenu* menu = nullptr;
   FindDialog* find = nullptr;
   Files* files = nullptr;
+  ReplaceDialog* replace = nullptr;
 };
 
 }  // namespace platform

@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "core/charset.h"
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "find/text_search.h"
 #include "settings/settings.h"
 #include "syntax/syntax.h"
 
@@ -26,39 +25,6 @@ int Px(int64_t v) {
 struct Selection {
   int32_t sx, sy, ex, ey;  // start before end
   bool exists;
-};
-
-// Where a text occurs in a line, letters compared without regard to case.
-// Knuth-Morris-Pratt on lower-cased characters: the time is linear in the
-// line, so a search text that nearly matches everywhere costs no more.
-class NoCaseSearch {
- public:
-  explicit NoCaseSearch(const std::string& what) : what_(what), fail_(what.size(), 0) {
-    for (char& c : what_) c = LCaseChar(c);
-    for (size_t i = 1, k = 0; i < what_.size(); ++i) {
-      while (k > 0 && what_[i] != what_[k]) k = fail_[k - 1];
-      if (what_[i] == what_[k]) ++k;
-      fail_[i] = k;
-    }
-  }
-
-  size_t Length() const { return what_.size(); }
-
-  // First position at or after `from`; npos when there is none.
-  size_t Find(std::string_view text, size_t from) const {
-    const size_t m = what_.size();
-    if (m == 0) return std::string::npos;
-    for (size_t i = from, k = 0; i < text.size(); ++i) {
-      const char c = LCaseChar(text[i]);
-      while (k > 0 && c != what_[k]) k = fail_[k - 1];
-      if (c == what_[k] && ++k == m) return i + 1 - m;
-    }
-    return std::string::npos;
-  }
-
- private:
-  std::string what_;
-  std::vector<size_t> fail_;  // length of the longest proper border of each prefix
 };
 
 // Even lines other than the cursor line are shaded, one pixel row taller
@@ -91,7 +57,7 @@ void FillBack(frmMain& m) {
 class RowPainter {
  public:
   RowPainter(frmMain& m, const Selection& sel)
-      : m_(m), pc_(m.pc), sel_(sel), search_(m.SearchLine) {}
+      : m_(m), pc_(m.pc), sel_(sel), search_(m.SearchLine, m.SearchMatchCase) {}
 
   // The layers of line y, whose row starts at r, bottom to top.
   void Paint(int32_t y, int r) {
@@ -123,13 +89,11 @@ class RowPainter {
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
   void SearchHits(std::string_view text, int r) {
-    const size_t length = search_.Length();
-    for (size_t q = search_.Find(text, 0); q != std::string::npos;
-         q = search_.Find(text, q + length)) {
-      const int64_t at = static_cast<int64_t>(q);
-      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + static_cast<int64_t>(length)),
-                  r + m_.LineHeight - 1, clrFound);
-    }
+    const auto length = static_cast<int64_t>(search_.Length());
+    search_.ForEach(text, [&](size_t q) {
+      const auto at = static_cast<int64_t>(q);
+      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + length), r + m_.LineHeight - 1, clrFound);
+    });
   }
 
   // A guide at the end of each leading indent step.
@@ -178,7 +142,7 @@ class RowPainter {
   frmMain& m_;
   Surface& pc_;
   const Selection& sel_;
-  const NoCaseSearch search_;
+  const search::Matcher search_;
 };
 
 }  // namespace

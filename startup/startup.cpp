@@ -15,7 +15,7 @@
 using modSTR::Lines;
 
 frmMain::frmMain(const platform::Services& services)
-    : svc(services), pc(801, 416), curb(2, 25), scbr(35, 78), Find(*this) {
+    : svc(services), pc(801, 416), curb(2, 25), scbr(35, 78), Find(*this), Replace(*this) {
   pc.SetFont(svc.font);
   LoadScrollbarSkin(scbr);
   OnTidied = [this](int32_t Y, const std::string& before) { History.Tidied(Y, before); };
@@ -82,6 +82,7 @@ void frmMain::SplitText(bool fromFile) {
 
 void frmMain::Form_Unload() {
   svc.find->Unload();
+  svc.replace->Unload();
   svc.host->UnhookWindowsHookEx(modKeybHook::HookHandle);
   modKeybHook::UnhookCanvas();
 }

@@ -16,7 +16,8 @@ struct TestEditor {
   FakeMenu menu;
   FakeFindDialog find{host};
   FakeFiles files;
-  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files}};
+  FakeReplaceDialog replace{host};
+  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files, &replace}};
 
   TestEditor() {
     modSTR::Lines.clear();
@@ -32,6 +33,7 @@ struct TestEditor {
     };
     host.onListLostFocus = [this] { form.List1_LostFocus(); };
     find.onChange = [this] { form.Find.Text1_Change(); };
+    replace.onChange = [this] { form.Replace.Text1_Change(); };
   }
 
   // Start-up as the real window runs it: initialise, then the first resize

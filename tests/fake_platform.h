@@ -115,6 +115,19 @@ class FakeHost : public platform::Host {
                          int32_t lParam) override {
     return proc ? proc(hwnd, msg, wParam, lParam) : 0;
   }
+
+  int beeps = 0;
+  void Beep() override { ++beeps; }
+  // What the user types into each AskText, given beforehand; none: cancelled.
+  std::deque<std::string> typed;
+  std::vector<std::string> prompts;  // every prompt shown, and the text it started with
+  bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override {
+    prompts.push_back(caption + "|" + prompt + "|" + text);
+    if (typed.empty()) return false;
+    text = typed.front();
+    typed.pop_front();
+    return true;
+  }
 };
 
 class FakeListBox : public platform::ListBox {
@@ -168,15 +181,18 @@ class FakeMenu : public platform::PopupMenu {
   }
 };
 
-class FakeFindDialog : public platform::FindDialog {
+template <class Interface>
+class FakeSearchDialog : public Interface {
  public:
-  explicit FakeFindDialog(FakeHost& host) : host_(host) {}
+  explicit FakeSearchDialog(FakeHost& host) : host_(host) {}
   std::function<void()> onChange;
   bool loaded = false, visible = false;
-  std::string text;
+  std::string text, message;
   int shows = 0;
 
   bool Loaded() override { return loaded; }
+  bool Visible() override { return visible; }
+  void SetMessage(const std::string& m) override { message = m; }
   void Show() override {
     if (!loaded) {
       loaded = true;
@@ -200,6 +216,17 @@ class FakeFindDialog : public platform::FindDialog {
 
  private:
   FakeHost& host_;
+};
+
+using FakeFindDialog = FakeSearchDialog<platform::FindDialog>;
+
+class FakeReplaceDialog : public FakeSearchDialog<platform::ReplaceDialog> {
+ public:
+  using FakeSearchDialog::FakeSearchDialog;
+  std::string replaceText;
+  bool matchCase = false;
+  std::string ReplaceText() override { return replaceText; }
+  bool MatchCase() override { return matchCase; }
 };
 
 // A disk in memory, and the user's answers to the dialogs, given beforehand.

@@ -1,5 +1,6 @@
 #include "platform/qt/find_dialog.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,24 +9,25 @@
 #include <QScreen>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "core/frm_main.h"
 #include "platform/qt/cp1252.h"
 
 namespace {
 
-// The dialog has no cancel button, so Escape does nothing; the close box
-// unloads the whole dialog rather than hiding it.
-class FindWindow : public QDialog {
+// Escape does what "Close" does; what the close box does is the dialog's own.
+class SearchWindow : public QDialog {
  public:
-  FindWindow()
+  SearchWindow()
       : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}
-  std::function<void()> onClose;
+  std::function<void()> onEscape, onClose;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    if (!e->matches(QKeySequence::Cancel)) QDialog::keyPressEvent(e);
+    if (e->matches(QKeySequence::Cancel)) return onEscape();
+    QDialog::keyPressEvent(e);
   }
   void closeEvent(QCloseEvent* e) override {
     e->accept();
@@ -33,56 +35,67 @@ class FindWindow : public QDialog {
   }
 };
 
-}  // namespace
+QLabel* Label(QWidget& w, const char* name, const char* text, const QRect& at) {
+  auto* label = new QLabel(text, &w);
+  label->setObjectName(name);
+  label->setGeometry(at);
+  return label;
+}
 
-QtFindDialog::~QtFindDialog() = default;
+QLineEdit* Box(QWidget& w, const char* name, const QRect& at) {
+  auto* box = new QLineEdit(&w);
+  box->setObjectName(name);
+  box->setFrame(false);
+  box->setGeometry(at);
+  box->setMaxLength(std::numeric_limits<int>::max());  // a long pasted text must fit whole
+  return box;
+}
 
-void QtFindDialog::Load() {
-  auto* w = new FindWindow;
-  dialog_.reset(w);
-  // Called from the window's own close event, so it may only be deleted later.
-  w->onClose = [this, w] {
-    if (dialog_.get() != w) return;
-    dialog_.release()->deleteLater();
-    text1_ = nullptr;
-  };
-  w->setWindowTitle("Find");
-  w->setFixedSize(304, 89);
-
-  auto* label = new QLabel("Search String", w);
-  label->setObjectName("Label1");
-  label->setGeometry(24, 16, 81, 14);
-
-  text1_ = new QLineEdit(w);
-  text1_->setObjectName("Text1");
-  text1_->setFrame(false);
-  text1_->setGeometry(112, 16, 169, 14);
-  text1_->setMaxLength(std::numeric_limits<int>::max());  // a long selection must fit whole
-  QObject::connect(text1_, &QLineEdit::textChanged, w, [this] {
-    if (form_) form_->Find.Text1_Change();
-  });
-
-  static const char* const captions[] = {"Find", "Next", "Close"};
-  QWidget* previous = text1_;
-  for (int16_t index = 0; index < 3; ++index) {
-    auto* button = new QPushButton(captions[index], w);
+// The row of buttons Command1_0, Command1_1 ... at y, after `previous` in the
+// tab order, each click going to click(index); Escape clicks the last one.
+void Buttons(SearchWindow& w, const std::vector<const char*>& captions, int y, int defaultIndex,
+             QWidget* previous, const std::function<void(int16_t)>& click) {
+  QPushButton* button = nullptr;
+  for (int16_t index = 0; index < static_cast<int16_t>(captions.size()); ++index) {
+    button = new QPushButton(captions[index], &w);
     button->setObjectName(QString("Command1_%1").arg(index));
-    button->setGeometry(24 + 88 * index, 48, 81, 25);
-    button->setDefault(index == 1);
-    QObject::connect(button, &QPushButton::clicked, w, [this, index] {
-      if (form_) form_->Find.Command1_Click(index);
-    });
+    button->setGeometry(24 + 88 * index, y, 81, 25);
+    button->setDefault(index == defaultIndex);
+    QObject::connect(button, &QPushButton::clicked, &w, [click, index] { click(index); });
     QWidget::setTabOrder(previous, button);
     previous = button;
   }
+  w.onEscape = [button] { button->click(); };
+}
+
+}  // namespace
+
+template <class Interface>
+QtSearchDialog<Interface>::~QtSearchDialog() = default;
+
+template <class Interface>
+void QtSearchDialog<Interface>::Load() {
+  auto* w = new SearchWindow;
+  dialog_.reset(w);
+  w->onClose = [this, w] {
+    if (dialog_.get() == w) Closed();
+  };
+  Build(*w);
   text1_->setFocus();
 }
 
-bool QtFindDialog::Loaded() {
+template <class Interface>
+bool QtSearchDialog<Interface>::Loaded() {
   return dialog_ != nullptr;
 }
 
-void QtFindDialog::Show() {
+template <class Interface>
+bool QtSearchDialog<Interface>::Visible() {
+  return dialog_ && dialog_->isVisible();
+}
+
+template <class Interface>
+void QtSearchDialog<Interface>::Show() {
   const bool loading = !dialog_;
   if (loading) Load();
   dialog_->show();
@@ -96,21 +109,93 @@ void QtFindDialog::Show() {
   dialog_->activateWindow();
 }
 
-void QtFindDialog::Hide() {
+template <class Interface>
+void QtSearchDialog<Interface>::Hide() {
   if (dialog_) dialog_->hide();
 }
 
-void QtFindDialog::Unload() {
+template <class Interface>
+void QtSearchDialog<Interface>::Unload() {
   dialog_.reset();
   text1_ = nullptr;
+  message_ = nullptr;
 }
 
-std::string QtFindDialog::Text() {
+template <class Interface>
+std::string QtSearchDialog<Interface>::Text() {
   return text1_ ? cp1252::FromUnicode(text1_->text()) : std::string();
 }
 
-void QtFindDialog::SetText(const std::string& text) {
+template <class Interface>
+void QtSearchDialog<Interface>::SetText(const std::string& text) {
   if (!text1_) return;
   const QString t = cp1252::ToUnicode(text);
   if (t != text1_->text()) text1_->setText(t);
+}
+
+template <class Interface>
+void QtSearchDialog<Interface>::SetMessage(const std::string& text) {
+  if (message_) message_->setText(cp1252::ToUnicode(text));
+}
+
+template class QtSearchDialog<platform::FindDialog>;
+template class QtSearchDialog<platform::ReplaceDialog>;
+
+void QtFindDialog::Build(QDialog& window) {
+  auto& w = static_cast<SearchWindow&>(window);
+  w.setWindowTitle("Find");
+  w.setFixedSize(304, 89);
+  Label(w, "Label1", "Search String", {24, 16, 81, 14});
+  text1_ = Box(w, "Text1", {112, 16, 169, 14});
+  QObject::connect(text1_, &QLineEdit::textChanged, &w, [this] {
+    if (form_) form_->Find.Text1_Change();
+  });
+  message_ = Label(w, "Message", "", {24, 32, 257, 14});
+  Buttons(w, {"Find", "Next", "Close"}, 48, 1, text1_, [this](int16_t index) {
+    if (form_) form_->Find.Command1_Click(index);
+  });
+}
+
+void QtFindDialog::Closed() {
+  // Called from the window's own close event, so it may only be deleted later.
+  dialog_.release()->deleteLater();
+  text1_ = nullptr;
+  message_ = nullptr;
+}
+
+void QtReplaceDialog::Build(QDialog& window) {
+  auto& w = static_cast<SearchWindow&>(window);
+  w.setWindowTitle("Replace");
+  w.setFixedSize(392, 145);
+  Label(w, "Label1", "Search String", {24, 16, 81, 14});
+  text1_ = Box(w, "Text1", {112, 16, 257, 14});
+  QObject::connect(text1_, &QLineEdit::textChanged, &w, [this] {
+    if (form_) form_->Replace.Text1_Change();
+  });
+  Label(w, "Label2", "Replace With", {24, 40, 81, 14});
+  text2_ = Box(w, "Text2", {112, 40, 257, 14});
+  check1_ = new QCheckBox("Match case", &w);
+  check1_->setObjectName("Check1");
+  check1_->setGeometry(112, 62, 257, 17);
+  QObject::connect(check1_, &QCheckBox::toggled, &w, [this] {
+    if (form_) form_->Replace.Check1_Click();
+  });
+  QWidget::setTabOrder(text1_, text2_);
+  QWidget::setTabOrder(text2_, check1_);
+  message_ = Label(w, "Message", "", {24, 84, 345, 14});
+  Buttons(w, {"Find", "Replace", "Replace All", "Close"}, 104, 0, check1_, [this](int16_t index) {
+    if (form_) form_->Replace.Command1_Click(index);
+  });
+}
+
+void QtReplaceDialog::Closed() {
+  if (form_) form_->Replace.Command1_Click(3);
+}
+
+std::string QtReplaceDialog::ReplaceText() {
+  return dialog_ ? cp1252::FromUnicode(text2_->text()) : std::string();
+}
+
+bool QtReplaceDialog::MatchCase() {
+  return dialog_ && check1_->isChecked();
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -342,6 +343,20 @@ int32_t QtHost::CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t ms
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
+void QtHost::Beep() {
+  QApplication::beep();
+}
+
+bool QtHost::AskText(const std::string& caption, const std::string& prompt, std::string& text) {
+  QInputDialog dialog(&window_);
+  dialog.setWindowTitle(QString::fromUtf8(caption));
+  dialog.setLabelText(QString::fromUtf8(prompt));
+  dialog.setTextValue(QString::fromUtf8(text));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = dialog.textValue().toStdString();
+  return true;
+}
+
 bool QtHost::eventFilter(QObject* receiver, QEvent* e) {
   switch (e->type()) {
     case QEvent::KeyPress:
@@ -426,11 +441,12 @@ MainWindow::MainWindow()
   canvas_->setFocus();
   setAcceptDrops(true);
 
-  form_ =
-      std::make_unique<frmMain>(platform::Services{&host_, &font_, list_, &menu_, &find_, &files_});
+  form_ = std::make_unique<frmMain>(
+      platform::Services{&host_, &font_, list_, &menu_, &find_, &files_, &replace_});
   canvas_->Attach(form_.get());
   list_->Attach(form_.get());
   find_.Attach(form_.get());
+  replace_.Attach(form_.get());
   timer_.setInterval(500);
   connect(&timer_, &QTimer::timeout, this, [this] { form_->Timer1_Timer(); });
 

@@ -85,6 +85,8 @@ class QtHost : public QObject, public platform::Host {
   platform::WndProc SetCanvasWndProc(int32_t hwnd, platform::WndProc proc) override;
   int32_t CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
                          int32_t lParam) override;
+  void Beep() override;
+  bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
 
  protected:
   // The keyboard hook: sees every input event of the program first.
@@ -122,6 +124,7 @@ class MainWindow : public QWidget {
   QtListBox& List() { return *list_; }
   QtPopupMenu& Menu() { return menu_; }
   QtFindDialog& Find() { return find_; }
+  QtReplaceDialog& Replace() { return replace_; }
   QTimer& BlinkTimer() { return timer_; }
 
   // The FILE of the command line: opened, or a new document bound to it
@@ -141,6 +144,7 @@ class MainWindow : public QWidget {
   QtListBox* list_;
   QtPopupMenu menu_;
   QtFindDialog find_;
+  QtReplaceDialog replace_;
   QtFiles files_;
   QTimer timer_;
   QtHost host_;

@@ -1,5 +1,7 @@
 #include "platform/win32/find_dialog.h"
 
+#include <string_view>
+
 #include "core/frm_main.h"
 #include "platform/win32/text.h"
 
@@ -7,16 +9,14 @@ namespace {
 
 constexpr wchar_t kClass[] = L"tidybas.frmFind";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed, no min or max box
-constexpr int kText1 = 10;
-constexpr int kCommand1 = 100;  // + index; clear of IDOK and IDCANCEL
 
 }  // namespace
 
-Win32FindDialog::~Win32FindDialog() {
-  Unload();
+Win32SearchWindow::~Win32SearchWindow() {
+  Destroy();
 }
 
-void Win32FindDialog::Load() {
+void Win32SearchWindow::MakeWindow(const wchar_t* caption, int width, int height) {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -28,52 +28,94 @@ void Win32FindDialog::Load() {
     return RegisterClassExW(&wc) != 0;
   }();
   (void)registered;
-  RECT r{0, 0, 304, 89};
+  RECT r{0, 0, width, height};
   AdjustWindowRectEx(&r, kStyle, FALSE, 0);
-  HINSTANCE inst = GetModuleHandleW(nullptr);
-  window_ = CreateWindowExW(0, kClass, L"Find", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, this);
-  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  auto child = [&](const wchar_t* kind, const wchar_t* text, DWORD style, int x, int y, int w,
-                   int h, int id) {
-    HWND c = CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), inst, nullptr);
-    SendMessageW(c, WM_SETFONT, font, FALSE);
-    return c;
-  };
-  child(L"STATIC", L"Search String", 0, 24, 16, 81, 14, -1);
-  // No border; first in the tab order, then the buttons in their index order.
-  text1_ = child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, 112, 16, 169, 14, kText1);
-  SendMessageW(text1_, EM_SETLIMITTEXT, 0, 0);  // a long selection must fit whole
-  static const wchar_t* const captions[] = {L"Find", L"Next", L"Close"};
-  for (int index = 0; index < 3; ++index)
-    child(L"BUTTON", captions[index], WS_TABSTOP | (index == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-          24 + 88 * index, 48, 81, 25, kCommand1 + index);
-  focus_ = text1_;
-
-  // Centred on the screen's work area, frame included.
-  RECT frame{}, work{};
-  GetWindowRect(window_, &frame);
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - w) / 2,
-               work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  window_ =
+      CreateWindowExW(0, kClass, caption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
+                      r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
 }
 
-LRESULT CALLBACK Win32FindDialog::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = WindowOwner<Win32FindDialog>(hwnd, msg, lParam);
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+HWND Win32SearchWindow::Child(const wchar_t* kind, const wchar_t* text, DWORD style, int x, int y,
+                              int w, int h, int id) {
+  HWND c = CreateWindowExW(0, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  if (kind == std::wstring_view(L"EDIT")) SendMessageW(c, EM_SETLIMITTEXT, 0, 0);  // no limit
+  return c;
+}
+
+void Win32SearchWindow::Buttons(std::initializer_list<const wchar_t*> captions, int y,
+                                int defaultIndex) {
+  int index = 0;
+  for (const wchar_t* caption : captions) {
+    Child(L"BUTTON", caption,
+          WS_TABSTOP | (index == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 24 + 88 * index,
+          y, 81, 25, kCommand1 + index);
+    ++index;
+  }
+  buttons_ = index;
+  defaultButton_ = defaultIndex;
+}
+
+void Win32SearchWindow::Open() {
+  if (!window_) {
+    Build();
+    // The box comes first in the tab order and has the focus.
+    focus_ = GetDlgItem(window_, kText1);
+    // Centred on the screen's work area, frame included.
+    RECT frame{}, work{};
+    GetWindowRect(window_, &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    SetWindowPos(window_, nullptr, work.left + (work.right - work.left - w) / 2,
+                 work.top + (work.bottom - work.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
+  ::ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+  SetFocus(focus_);
+}
+
+void Win32SearchWindow::Destroy() {
+  if (!window_) return;
+  HWND w = window_;
+  window_ = focus_ = nullptr;
+  DestroyWindow(w);
+}
+
+std::string Win32SearchWindow::BoxText(int id) const {
+  if (!window_) return {};
+  return wintext::ToCp1252(wintext::WindowText(GetDlgItem(window_, id)));
+}
+
+void Win32SearchWindow::SetBoxText(int id, const std::string& text) {
+  if (!window_) return;
+  HWND box = GetDlgItem(window_, id);
+  const std::wstring w = wintext::FromCp1252(text);
+  if (w == wintext::WindowText(box)) return;
+  SetWindowTextW(box, w.c_str());  // a box raises EN_CHANGE: the Change event
+  // Typing goes on after the text, as in a line edit that was just filled.
+  SendMessageW(box, EM_SETSEL, w.size(), w.size());
+}
+
+LRESULT CALLBACK Win32SearchWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = WindowOwner<Win32SearchWindow>(hwnd, msg, lParam);
+  // Nothing reaches the handlers while the window is made or destroyed.
+  if (!self || self->window_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_COMMAND: {
+      if (!self->form_) return 0;
       const int id = LOWORD(wParam);
-      if (id == kText1 && HIWORD(wParam) == EN_CHANGE && self->form_)
-        self->form_->Find.Text1_Change();
-      if (id >= kCommand1 && id < kCommand1 + 3 && HIWORD(wParam) == BN_CLICKED && self->form_)
-        self->form_->Find.Command1_Click(static_cast<int16_t>(id - kCommand1));
-      return 0;  // IDCANCEL (Escape) included: there is no cancel button
+      const int code = HIWORD(wParam);
+      if (id == kText1 && code == EN_CHANGE) self->TextChanged();
+      if (id == kCheck1 && code == BN_CLICKED) self->Checked();
+      if (id >= kCommand1 && id < kCommand1 + self->buttons_ && code == BN_CLICKED)
+        self->Clicked(static_cast<int16_t>(id - kCommand1));
+      if (id == IDCANCEL) self->Clicked(static_cast<int16_t>(self->buttons_ - 1));  // Escape
+      return 0;
     }
-    case DM_GETDEFID:  // Enter presses "Next"
-      return MAKELRESULT(kCommand1 + 1, DC_HASDEFID);
+    case DM_GETDEFID:  // Enter presses the default button
+      return MAKELRESULT(kCommand1 + self->defaultButton_, DC_HASDEFID);
     case WM_ACTIVATE:
       // The dialog manager's habit: the focus comes back to the control that had it.
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -82,46 +124,65 @@ LRESULT CALLBACK Win32FindDialog::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
         SetFocus(self->focus_);
       }
       return 0;
-    case WM_CLOSE:  // the close box unloads; "Close" only hides
-      self->Unload();
+    case WM_CLOSE:
+      if (self->form_) self->Closed();
       return 0;
     default:
       return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
 }
 
-bool Win32FindDialog::Loaded() {
-  return window_ != nullptr;
+void Win32FindDialog::Build() {
+  MakeWindow(L"Find", 304, 89);
+  Child(L"STATIC", L"Search String", 0, 24, 16, 81, 14, -1);
+  Child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, 112, 16, 169, 14, kText1);  // no border
+  Child(L"STATIC", L"", 0, 24, 32, 257, 14, kMessage);
+  Buttons({L"Find", L"Next", L"Close"}, 48, 1);
 }
 
-void Win32FindDialog::Show() {
-  if (!window_) Load();
-  ShowWindow(window_, SW_SHOW);
-  SetForegroundWindow(window_);
-  SetFocus(focus_);
+void Win32FindDialog::TextChanged() {
+  form_->Find.Text1_Change();
 }
 
-void Win32FindDialog::Hide() {
-  if (window_) ShowWindow(window_, SW_HIDE);
+void Win32FindDialog::Clicked(int16_t index) {
+  form_->Find.Command1_Click(index);
 }
 
-void Win32FindDialog::Unload() {
-  if (!window_) return;
-  HWND w = window_;
-  window_ = text1_ = focus_ = nullptr;
-  DestroyWindow(w);
+void Win32FindDialog::Closed() {
+  Unload();
 }
 
-std::string Win32FindDialog::Text() {
-  if (!text1_) return {};
-  return wintext::ToCp1252(wintext::WindowText(text1_));
+void Win32ReplaceDialog::Build() {
+  MakeWindow(L"Replace", 392, 145);
+  Child(L"STATIC", L"Search String", 0, 24, 16, 81, 14, -1);
+  Child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, 112, 16, 257, 14, kText1);
+  Child(L"STATIC", L"Replace With", 0, 24, 40, 81, 14, -1);
+  Child(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, 112, 40, 257, 14, kText2);
+  Child(L"BUTTON", L"Match case", WS_TABSTOP | BS_AUTOCHECKBOX, 112, 62, 257, 17, kCheck1);
+  Child(L"STATIC", L"", 0, 24, 84, 345, 14, kMessage);
+  Buttons({L"Find", L"Replace", L"Replace All", L"Close"}, 104, 0);
 }
 
-void Win32FindDialog::SetText(const std::string& text) {
-  if (!text1_) return;
-  const std::wstring w = wintext::FromCp1252(text);
-  if (w == wintext::WindowText(text1_)) return;
-  SetWindowTextW(text1_, w.c_str());  // raises EN_CHANGE: the Change event
-  // Typing goes on after the text, as in a line edit that was just filled.
-  SendMessageW(text1_, EM_SETSEL, w.size(), w.size());
+void Win32ReplaceDialog::TextChanged() {
+  form_->Replace.Text1_Change();
+}
+
+void Win32ReplaceDialog::Clicked(int16_t index) {
+  form_->Replace.Command1_Click(index);
+}
+
+void Win32ReplaceDialog::Checked() {
+  form_->Replace.Check1_Click();
+}
+
+void Win32ReplaceDialog::Closed() {
+  Clicked(3);
+}
+
+std::string Win32ReplaceDialog::ReplaceText() {
+  return BoxText(kText2);
+}
+
+bool Win32ReplaceDialog::MatchCase() {
+  return window_ && SendMessageW(GetDlgItem(window_, kCheck1), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }

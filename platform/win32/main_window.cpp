@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/frm_main.h"
+#include "platform/win32/text_dialog.h"
 
 namespace {
 
@@ -250,6 +251,14 @@ int32_t Win32Host::CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
+void Win32Host::Beep() {
+  MessageBeep(MB_ICONWARNING);
+}
+
+bool Win32Host::AskText(const std::string& caption, const std::string& prompt, std::string& text) {
+  return AskTextDialog(window_, caption, prompt, text);
+}
+
 bool Win32Host::Released() const {
   return !hook_ && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(canvas_, GWLP_WNDPROC)) == own_;
 }
@@ -292,9 +301,10 @@ Win32Window::Win32Window(HINSTANCE instance) {
   files_.SetOwner(window_);
 
   form_ = std::make_unique<frmMain>(
-      platform::Services{host_.get(), &font_, &list_, &menu_, &find_, &files_});
+      platform::Services{host_.get(), &font_, &list_, &menu_, &find_, &files_, &replace_});
   list_.Attach(form_.get());
   find_.Attach(form_.get());
+  replace_.Attach(form_.get());
   SetTimer(window_, kBlinkTimer, 500, nullptr);
   DragAcceptFiles(window_, TRUE);
   form_->Form_Initialize();
@@ -304,6 +314,7 @@ Win32Window::~Win32Window() {
   // Whatever still goes down from here must not call into the editor.
   list_.Attach(nullptr);
   find_.Attach(nullptr);
+  replace_.Attach(nullptr);
   if (window_) DestroyWindow(window_);
   form_.reset();
 }
@@ -331,8 +342,9 @@ void Win32Window::OpenArgument(const std::wstring& path) {
 int Win32Window::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    // The find dialog's keys: Tab between its controls, Enter for "Next".
+    // The dialogs' keys: Tab between their controls, Enter and Escape for their buttons.
     if (HWND find = find_.Window(); find && IsDialogMessageW(find, &msg)) continue;
+    if (HWND replace = replace_.Window(); replace && IsDialogMessageW(replace, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

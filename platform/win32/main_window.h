@@ -46,6 +46,8 @@ class Win32Host : public platform::Host {
   platform::WndProc SetCanvasWndProc(int32_t hwnd, platform::WndProc proc) override;
   int32_t CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
                          int32_t lParam) override;
+  void Beep() override;
+  bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
 
   HCURSOR Cursor() const;  // the pointer shape last asked for
   // The hook is removed and the canvas has its own procedure back.
@@ -88,6 +90,7 @@ class Win32Window {
   Win32Host& Host() { return *host_; }
   Win32ListBox& List() { return list_; }
   Win32FindDialog& Find() { return find_; }
+  Win32ReplaceDialog& Replace() { return replace_; }
   Win32Files& Files() { return files_; }
 
  private:
@@ -105,6 +108,7 @@ class Win32Window {
   Win32ListBox list_;
   Win32PopupMenu menu_;
   Win32FindDialog find_;
+  Win32ReplaceDialog replace_;
   Win32Files files_;
   std::unique_ptr<Win32Host> host_;
   std::unique_ptr<frmMain> form_;  // last in, first out: it calls into everything above

@@ -161,31 +161,48 @@ TEST_F(FindDialogTest, TypingUpdatesTheSearchTextAtEveryKey) {
   EXPECT_EQ(ed.form.SearchLine, "b");
 }
 
-TEST_F(FindDialogTest, EnterPressesNextWhichLikeFindDoesNothing) {
+TEST_F(FindDialogTest, EnterPressesNextAndTheMessageLineTellsAMiss) {
+  ed.Load({"abc abc"});
   ShowActive();
   ed.find.SetText("abc");
   QSignalSpy next(Button(1), &QPushButton::clicked);
-  QSignalSpy find(Button(0), &QPushButton::clicked);
   QTest::keyClick(Text1(), Qt::Key_Return);
   EXPECT_EQ(next.count(), 1);
+  EXPECT_EQ(ed.form.SelStartX, 0);
   QTest::keyClick(Text1(), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(next.count(), 2);
-  QTest::mouseClick(Button(0), Qt::LeftButton);
-  EXPECT_EQ(find.count(), 1);
+  EXPECT_EQ(ed.form.SelStartX, 4);
+  EXPECT_EQ(ed.form.SelEndX, 7);
+  QTest::mouseClick(Button(0), Qt::LeftButton);  // "Find": from the cursor, the same hit
+  EXPECT_EQ(ed.form.SelStartX, 4);
   EXPECT_TRUE(Window()->isVisible());
-  EXPECT_EQ(ed.find.Text(), "abc");
-  EXPECT_EQ(ed.form.SearchLine, "abc");
+
+  const QLabel* message = Control<QLabel>("Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->geometry(), QRect(24, 32, 257, 14));
+  EXPECT_EQ(message->text(), "");
+  QTest::keyClicks(Text1(), "x");
+  QTest::keyClick(Text1(), Qt::Key_Return);
+  EXPECT_EQ(message->text(), "\"abcx\" was not found.");
+  EXPECT_EQ(ed.form.SelStartX, 4);  // nothing moved
+  EXPECT_EQ(ed.host.beeps, 0);
+  QTest::keyClick(Text1(), Qt::Key_Backspace);
+  EXPECT_EQ(message->text(), "");
 }
 
-TEST_F(FindDialogTest, EscapeDoesNothing) {
-  ShowActive();
-  ed.find.SetText("abc");
-  QTest::keyClick(Text1(), Qt::Key_Escape);
-  QTest::keyClick(Window(), Qt::Key_Escape);
-  QTest::keyClick(Button(2), Qt::Key_Escape);
-  EXPECT_TRUE(ed.find.Loaded());
-  EXPECT_TRUE(Window()->isVisible());
-  EXPECT_EQ(ed.find.Text(), "abc");
+TEST_F(FindDialogTest, EscapeHidesItAsCloseDoes) {
+  for (const int at : {0, 1, 2}) {
+    SCOPED_TRACE(at);
+    ShowActive();
+    ed.find.SetText("abc");
+    QSignalSpy close(Button(2), &QPushButton::clicked);
+    QWidget* target[] = {Text1(), Window(), Button(0)};
+    QTest::keyClick(target[at], Qt::Key_Escape);
+    EXPECT_EQ(close.count(), 1);
+    EXPECT_TRUE(ed.find.Loaded());
+    EXPECT_FALSE(Window()->isVisible());
+    EXPECT_EQ(ed.find.Text(), "abc");
+  }
 }
 
 TEST_F(FindDialogTest, CloseOnlyHidesIt) {

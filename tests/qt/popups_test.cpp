@@ -95,9 +95,8 @@ TEST_F(PopupsTest, CtrlFShowsTheWordAndTypingMovesTheHighlight) {
   EXPECT_EQ(Highlighted(2), std::vector<int>{});
   EXPECT_EQ(Text(0), "abc = 1");  // typing there edits only the box
 
-  Tap(Qt::Key_Escape);  // no cancel button
-  EXPECT_TRUE(find.Window()->isVisible());
-  QTest::mouseClick(find.Window()->findChild<QPushButton*>("Command1_2"), Qt::LeftButton);
+  Tap(Qt::Key_Escape);  // as "Close"
+  EXPECT_TRUE(find.Loaded());
   EXPECT_FALSE(find.Window()->isVisible());
   EXPECT_EQ(Highlighted(1), (std::vector<int>{8, 9}));  // the highlight stays
 }

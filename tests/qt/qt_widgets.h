@@ -20,7 +20,9 @@ struct QtWidgetEditor {
   QtListBox list{&canvas};
   QtPopupMenu menu{&canvas};
   QtFindDialog find;
-  frmMain form{platform::Services{&host, &font, &list, &menu, &find}};
+  FakeFiles files;
+  QtReplaceDialog replace;
+  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files, &replace}};
 
   QtWidgetEditor() {
     modSettings::LoadSettings();
@@ -28,6 +30,7 @@ struct QtWidgetEditor {
     canvas.resize(801, 416);
     list.Attach(&form);
     find.Attach(&form);
+    replace.Attach(&form);
   }
 
   // These lines as the document, the cursor at (x, y) with no selection.

@@ -169,21 +169,32 @@ TEST_F(EditTest, FindOpensTheDialogWithTheWordAtTheCursor) {
   EXPECT_EQ(ed.find.text, "def");
 }
 
-TEST_F(EditTest, ItemsWithoutActionChangeNothing) {
-  for (const MenuItem item : {MenuItem::FindNext, MenuItem::Replace, MenuItem::None}) {
-    Load({"abc", "def"}, 1, 0);
-    Select(1, 0, 2, 1);
-    ed.host.clipboard = "clip";
-    const int refreshes = ed.host.refreshes;
-    f.scOYP = f.TopLine;
-    f.RunMenuItem(item);
-    EXPECT_EQ(Texts(), (Doc{"abc", "def"}));
-    ExpectSelection(1, 0, 2, 1);
-    EXPECT_EQ(ed.host.clipboard, "clip");
-    EXPECT_EQ(ed.host.refreshes, refreshes);
-    EXPECT_EQ(f.scOYP, f.TopLine);
-    EXPECT_EQ(ed.find.shows, 0);
-  }
+TEST_F(EditTest, ADismissedMenuChangesNothing) {
+  Load({"abc", "def"}, 1, 0);
+  Select(1, 0, 2, 1);
+  ed.host.clipboard = "clip";
+  const int refreshes = ed.host.refreshes;
+  f.scOYP = f.TopLine;
+  f.RunMenuItem(MenuItem::None);
+  EXPECT_EQ(Texts(), (Doc{"abc", "def"}));
+  ExpectSelection(1, 0, 2, 1);
+  EXPECT_EQ(ed.host.clipboard, "clip");
+  EXPECT_EQ(ed.host.refreshes, refreshes);
+  EXPECT_EQ(f.scOYP, f.TopLine);
+  EXPECT_EQ(ed.find.shows, 0);
+}
+
+TEST_F(EditTest, FindNextSelectsTheNextHitAndReplaceOpensItsDialog) {
+  Load({"abc def", "x def"}, 5, 0);
+  f.RunMenuItem(MenuItem::FindNext);  // nothing searched yet: the word at the cursor
+  EXPECT_EQ(f.SearchLine, "def");
+  ExpectSelection(2, 1, 5, 1);
+  f.RunMenuItem(MenuItem::FindNext);
+  ExpectSelection(4, 0, 7, 0);
+  f.RunMenuItem(MenuItem::Replace);
+  EXPECT_TRUE(ed.replace.visible);
+  EXPECT_EQ(ed.replace.text, "def");
+  EXPECT_EQ(Texts(), (Doc{"abc def", "x def"}));
 }
 
 }  // namespace

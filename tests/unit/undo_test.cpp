@@ -16,9 +16,9 @@ namespace {
 
 using Doc = std::vector<std::string>;
 
-constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlF = 6, kBackspace = 8, kTab = 9,
-                  kEnter = 13, kCtrlV = 22, kCtrlX = 24, kCtrlBackspace = 127;
-constexpr int32_t kPageUp = 33, kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
+constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlF = 6, kCtrlG = 7, kBackspace = 8,
+                  kTab = 9, kEnter = 13, kCtrlV = 22, kCtrlX = 24, kCtrlBackspace = 127;
+constexpr int32_t kF3 = 114, kPageUp = 33, kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
                   kDelete = 46;
 constexpr int kShift = 16;
 
@@ -672,10 +672,32 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
           ed.host.SendToCanvas(platform::WM_MOUSEWHEEL, delta * 65536);
           break;
         }
-        case 20:  // the find dialog: opened, its text changed, a button
-          f.mnuFind_Click();
-          ed.find.SetText(pick(2) ? randomText(1) : "");
-          f.Find.Command1_Click(static_cast<int16_t>(pick(3)));
+        case 20:  // the dialogs: find, replace, F3 and Go to Line
+          switch (pick(4)) {
+            case 0:
+              f.mnuFind_Click();
+              ed.find.SetText(pick(2) ? randomText(1) : "");
+              f.Find.Command1_Click(static_cast<int16_t>(pick(3)));
+              break;
+            case 1:
+              f.mnuReplace_Click();
+              ed.replace.SetText(pick(2) ? randomText(1) : "");
+              ed.replace.replaceText = randomText(1) + (pick(2) ? "x" : "");
+              ed.replace.matchCase = pick(2) == 0;
+              f.Replace.Check1_Click();
+              f.Replace.Command1_Click(static_cast<int16_t>(pick(4)));
+              break;
+            case 2:
+              if (pick(2)) ed.host.keysDown.insert(kShift);
+              Press(kF3);
+              ed.host.keysDown.erase(kShift);
+              break;
+            case 3:
+              ed.host.typed.push_back(std::to_string(pick(lines + 2) - 1));
+              Type(kCtrlG);
+              ed.host.typed.clear();
+              break;
+          }
           ed.host.focus = FakeFocus::Canvas;
           break;
         case 21:  // undo, and mostly redo at once: that must change nothing

@@ -107,6 +107,13 @@ def copy_all():
     return copied("ctrl+a", "ctrl+c").replace("\r\n", "\n").split("\n")
 
 
+def check_document(lines, what):
+    """A click on the canvas, then the whole document read back."""
+    click(300, 300)
+    got = copy_all()
+    check(got == lines, "%s: %r" % (what, got))
+
+
 class Screen:
     """The root window's pixels, as (r, g, b) by (x, y), pop-up menus included."""
 
@@ -335,13 +342,78 @@ try:
     # Lines 10 and on hold ten dots before "by"; line 6 is at the top.
     check(shown and shown[0] == 4 and len(shown) >= 10,
           "the typed search text is highlighted live on the lines that hold it: rows %r" % shown)
-    keys("Escape", "Return")
-    check(window("Find") is not None, "Escape and Enter (the default button) leave it open")
+    keys("Return")
+    check(window("Find") is not None, "Enter (the default button, Next) leaves it open")
     # Tab goes from the text box through "Find" and "Next" to "Close".
     keys("Tab", "Tab", "Tab", "space")
     wait_for(lambda: window("Find") is None, "the find dialog to hide")
     check([row for row in range(20) if yellow_columns(Screen(), row)] == shown,
           '"Close" hides the dialog and the highlight stays')
+    click(300, 300)
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog again")
+    keys("Escape")
+    check(wait_for(lambda: window("Find") is None, "Escape to hide the dialog", required=False),
+          "Escape closes the find dialog")
+
+    # F3 and Shift+F3 select the hits of the search text, wrapping at either end;
+    # typing then replaces the selected one. The search text is "x", the word
+    # at the cursor when Ctrl+F opens the dialog.
+    set_clipboard("x = 1\nprint x\nx2 = x + 1\nend\n")
+    click(300, 300)
+    keys("ctrl+a", "ctrl+v", "ctrl+Home", "ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog on the word x")
+    keys("Escape")
+    wait_for(lambda: window("Find") is None, "the find dialog to hide")
+    click(300, 300)  # the cursor to the end: the first F3 wraps to the top
+    keys("F3", "F3", "shift+F3", "shift+F3")
+    type_text("Y")
+    typed = ["x = 1", "Print x", "x2 = Y + 1", "End", ""]
+    check_document(typed, "F3 twice, then Shift+F3 twice, selects the last hit")
+
+    # Ctrl+H: the Replace dialog; Replace All, then one Ctrl+Z undoes it all.
+    click(300, 300)
+    keys("ctrl+h")
+    wait_for(lambda: window("Replace"), "the replace dialog")
+    time.sleep(0.5)
+    keys("End", "shift+Home")
+    type_text("x")
+    keys("Tab")
+    type_text("z")
+    keys("Tab", "Tab", "Tab", "Tab", "space")  # "Match case", "Find", "Replace", "Replace All"
+    keys("Escape")
+    check(wait_for(lambda: window("Replace") is None, "Escape to hide it", required=False),
+          "Escape closes the replace dialog")
+    check_document(["z = 1", "Print z", "z2 = Y + 1", "End", ""], "Replace All replaces every hit")
+    keys("ctrl+z")
+    check_document(typed, "one Ctrl+Z undoes the whole Replace All")
+
+    # Ctrl+G: a line number as the gutter shows it.
+    click(300, 300)
+    keys("ctrl+g")
+    wait_for(lambda: window("Go to Line"), "the Go to Line dialog")
+    time.sleep(0.3)
+    type_text("2")
+    keys("Return")
+    wait_for(lambda: window("Go to Line") is None, "the Go to Line dialog to close")
+    got = copied("shift+End", "ctrl+c")
+    check(got == "x2 = Y + 1", "Ctrl+G 2 goes to the start of line 2: %r" % got)
+
+    # No hit and no dialog open: a message box says so, and nothing moves. At
+    # the empty last line there is no word, so the box opens empty.
+    click(300, 300)
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog")
+    keys("Escape")
+    wait_for(lambda: window("Find") is None, "the find dialog to hide")
+    click(300, 300)
+    keys("F3")
+    check(wait_for(lambda: window("tidybas"), "the message box", required=False) is not None,
+          "F3 with nothing to find shows a message box")
+    keys("Return")
+    wait_for(lambda: window("tidybas") is None, "the message box to close")
+    type_text("z")
+    check_document(typed[:4] + ["z"], "and the cursor stayed")
     click(300, 300)
     keys("ctrl+f")
     wait_for(lambda: window("Find"), "the find dialog again")

@@ -302,6 +302,88 @@ TEST_F(Win32WindowTest, TheFindDialogIsAWindowOfItsOwnWithALiveText) {
   EXPECT_FALSE(IsWindow(find));
 }
 
+TEST_F(Win32WindowTest, TheFindDialogsButtonsSearchAndEscapeHidesIt) {
+  Load({"abc x abc", "zz"});
+  Form().mnuFind_Click();
+  HWND find = window->Find().Window();
+  SetWindowTextW(GetDlgItem(find, 10), L"abc");
+  EXPECT_EQ(SendMessageW(find, DM_GETDEFID, 0, 0), MAKELRESULT(101, DC_HASDEFID));  // Enter: "Next"
+  SendMessageW(GetDlgItem(find, 101), BM_CLICK, 0, 0);
+  EXPECT_EQ(Form().SelStartX, 0);
+  SendMessageW(GetDlgItem(find, 101), BM_CLICK, 0, 0);
+  EXPECT_EQ(Form().SelStartX, 6);
+  EXPECT_EQ(Form().SelEndX, 9);
+  SetWindowTextW(GetDlgItem(find, 10), L"q");
+  SendMessageW(GetDlgItem(find, 100), BM_CLICK, 0, 0);  // "Find"
+  HWND message = GetDlgItem(find, 13);
+  EXPECT_EQ(TextOf(message), L"\"q\" was not found.");
+  RECT r = ChildRect(message);
+  EXPECT_EQ(r.left, 24);
+  EXPECT_EQ(r.top, 32);
+  EXPECT_EQ(Form().SelStartX, 6);               // nothing moved
+  SendMessageW(find, WM_COMMAND, IDCANCEL, 0);  // what the dialog manager makes of Escape
+  EXPECT_FALSE(IsWindowVisible(find));
+  EXPECT_TRUE(window->Find().Loaded());
+}
+
+TEST_F(Win32WindowTest, TheReplaceDialogReplacesAndItsCloseBoxOnlyHidesIt) {
+  Load({"Abc abc", "abc"});
+  SendMessageW(canvas, WM_CHAR, 8, 0);  // Backspace: no Ctrl held, so not Ctrl+H
+  EXPECT_FALSE(window->Replace().Loaded());
+  Form().mnuReplace_Click();
+  HWND replace = window->Replace().Window();
+  ASSERT_TRUE(IsWindowVisible(replace));
+  EXPECT_EQ(GetWindow(replace, GW_OWNER), nullptr);
+  EXPECT_EQ(TextOf(replace), L"Replace");
+  RECT client{};
+  GetClientRect(replace, &client);
+  EXPECT_EQ(client.right, 392);
+  EXPECT_EQ(client.bottom, 145);
+  const std::pair<int, const wchar_t*> captions[] = {{12, L"Match case"},
+                                                     {100, L"Find"},
+                                                     {101, L"Replace"},
+                                                     {102, L"Replace All"},
+                                                     {103, L"Close"}};
+  for (const auto& [id, caption] : captions) EXPECT_EQ(TextOf(GetDlgItem(replace, id)), caption);
+  EXPECT_EQ(Form().SearchLine, "Abc");  // the word at the cursor
+
+  SetWindowTextW(GetDlgItem(replace, 11), L"x");
+  SendMessageW(GetDlgItem(replace, 12), BM_CLICK, 0, 0);  // "Match case" on
+  EXPECT_TRUE(Form().SearchMatchCase);
+  SendMessageW(GetDlgItem(replace, 102), BM_CLICK, 0, 0);
+  EXPECT_EQ(Text(0), "x abc");
+  EXPECT_EQ(Text(1), "abc");
+  EXPECT_EQ(TextOf(GetDlgItem(replace, 13)), L"Replaced 1 match.");
+
+  SendMessageW(replace, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(window->Replace().Loaded());
+  EXPECT_FALSE(IsWindowVisible(replace));
+  EXPECT_FALSE(Form().SearchMatchCase);
+  Form().Undo();
+  EXPECT_EQ(Text(0), "Abc abc");
+}
+
+// The modal dialog of Ctrl+G, answered from a timer that its message loop runs.
+TEST_F(Win32WindowTest, CtrlGAsksForTheLineInADialogOfItsOwn) {
+  Load({"a", "b", "c", "d"});
+  static std::wstring prompt;
+  const auto answer = [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dialog = FindWindowW(nullptr, L"Go to Line");
+    if (!dialog) return;
+    KillTimer(nullptr, id);
+    wchar_t text[64] = {};
+    GetDlgItemTextW(dialog, 0xFFFF, text, 64);
+    prompt = text;
+    SetDlgItemTextW(dialog, 10, L"2");
+    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  };
+  SetTimer(nullptr, 0, 50, answer);
+  SendMessageW(canvas, WM_CHAR, 7, 0);
+  EXPECT_EQ(prompt, L"Line number (0 to 3):");
+  EXPECT_EQ(Form().CurY, 2);
+  EXPECT_EQ(Form().CurX, 0);
+}
+
 // A folder of its own for the files one test makes.
 class Win32WindowFileTest : public Win32WindowTest {
  protected:
