@@ -3,13 +3,17 @@
 // group of methods is defined in the folder named beside it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/document_file.h"
 #include "core/surface.h"
 #include "core/undo_history.h"
-#include "find/frm_find.h"
 #include "platform/platform.h"
+
+// The dialogs' own handlers, in find/; the window owns them.
+class frmFind;
+class frmReplace;
 
 class frmMain {
  public:
@@ -109,9 +113,9 @@ class frmMain {
   // The scrollbar's skin image, loaded when the window is made and only read after that.
   Surface scbr;
   // The find dialog's handlers, which write SearchLine and scOYP.
-  frmFind Find;
+  std::unique_ptr<frmFind> Find;
   // The replace dialog's handlers; they write SearchLine and SearchMatchCase.
-  frmReplace Replace;
+  std::unique_ptr<frmReplace> Replace;
 
   // Editor state.
   // TopLine as the last full repaint drew it; -1, set by every change, forces the next one.

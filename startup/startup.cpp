@@ -7,6 +7,7 @@
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "find/frm_find.h"
 #include "input/keyboard_hook.h"
 #include "render/scrollbar_skin.h"
 #include "settings/settings.h"
@@ -15,7 +16,12 @@
 using modSTR::Lines;
 
 frmMain::frmMain(const platform::Services& services)
-    : svc(services), pc(801, 416), curb(2, 25), scbr(35, 78), Find(*this), Replace(*this) {
+    : svc(services),
+      pc(801, 416),
+      curb(2, 25),
+      scbr(35, 78),
+      Find(std::make_unique<frmFind>(*this)),
+      Replace(std::make_unique<frmReplace>(*this)) {
   pc.SetFont(svc.font);
   LoadScrollbarSkin(scbr);
   OnTidied = [this](int32_t Y, const std::string& before) { History.Tidied(Y, before); };

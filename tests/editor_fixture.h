@@ -6,6 +6,7 @@
 #include "core/frm_main.h"
 #include "core/line_store.h"
 #include "fake_platform.h"
+#include "find/frm_find.h"
 #include "input/keyboard_hook.h"
 #include "settings/settings.h"
 
@@ -32,8 +33,8 @@ struct TestEditor {
       form.pc_Resize();
     };
     host.onListLostFocus = [this] { form.List1_LostFocus(); };
-    find.onChange = [this] { form.Find.Text1_Change(); };
-    replace.onChange = [this] { form.Replace.Text1_Change(); };
+    find.onChange = [this] { form.Find->Text1_Change(); };
+    replace.onChange = [this] { form.Replace->Text1_Change(); };
   }
 
   // Start-up as the real window runs it: initialise, then the first resize

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/frm_main.h"
+#include "find/frm_find.h"
 #include "platform/qt/cp1252.h"
 
 namespace {
@@ -148,11 +149,11 @@ void QtFindDialog::Build(QDialog& window) {
   Label(w, "Label1", "Search String", {24, 16, 81, 14});
   text1_ = Box(w, "Text1", {112, 16, 169, 14});
   QObject::connect(text1_, &QLineEdit::textChanged, &w, [this] {
-    if (form_) form_->Find.Text1_Change();
+    if (form_) form_->Find->Text1_Change();
   });
   message_ = Label(w, "Message", "", {24, 32, 257, 14});
   Buttons(w, {"Find", "Next", "Close"}, 48, 1, text1_, [this](int16_t index) {
-    if (form_) form_->Find.Command1_Click(index);
+    if (form_) form_->Find->Command1_Click(index);
   });
 }
 
@@ -170,7 +171,7 @@ void QtReplaceDialog::Build(QDialog& window) {
   Label(w, "Label1", "Search String", {24, 16, 81, 14});
   text1_ = Box(w, "Text1", {112, 16, 257, 14});
   QObject::connect(text1_, &QLineEdit::textChanged, &w, [this] {
-    if (form_) form_->Replace.Text1_Change();
+    if (form_) form_->Replace->Text1_Change();
   });
   Label(w, "Label2", "Replace With", {24, 40, 81, 14});
   text2_ = Box(w, "Text2", {112, 40, 257, 14});
@@ -178,18 +179,18 @@ void QtReplaceDialog::Build(QDialog& window) {
   check1_->setObjectName("Check1");
   check1_->setGeometry(112, 62, 257, 17);
   QObject::connect(check1_, &QCheckBox::toggled, &w, [this] {
-    if (form_) form_->Replace.Check1_Click();
+    if (form_) form_->Replace->Check1_Click();
   });
   QWidget::setTabOrder(text1_, text2_);
   QWidget::setTabOrder(text2_, check1_);
   message_ = Label(w, "Message", "", {24, 84, 345, 14});
   Buttons(w, {"Find", "Replace", "Replace All", "Close"}, 104, 0, check1_, [this](int16_t index) {
-    if (form_) form_->Replace.Command1_Click(index);
+    if (form_) form_->Replace->Command1_Click(index);
   });
 }
 
 void QtReplaceDialog::Closed() {
-  if (form_) form_->Replace.Command1_Click(3);
+  if (form_) form_->Replace->Command1_Click(3);
 }
 
 std::string QtReplaceDialog::ReplaceText() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/frm_main.h"
+#include "find/frm_find.h"
 #include "platform/win32/text.h"
 
 namespace {
@@ -141,11 +142,11 @@ void Win32FindDialog::Build() {
 }
 
 void Win32FindDialog::TextChanged() {
-  form_->Find.Text1_Change();
+  form_->Find->Text1_Change();
 }
 
 void Win32FindDialog::Clicked(int16_t index) {
-  form_->Find.Command1_Click(index);
+  form_->Find->Command1_Click(index);
 }
 
 void Win32FindDialog::Closed() {
@@ -164,15 +165,15 @@ void Win32ReplaceDialog::Build() {
 }
 
 void Win32ReplaceDialog::TextChanged() {
-  form_->Replace.Text1_Change();
+  form_->Replace->Text1_Change();
 }
 
 void Win32ReplaceDialog::Clicked(int16_t index) {
-  form_->Replace.Command1_Click(index);
+  form_->Replace->Command1_Click(index);
 }
 
 void Win32ReplaceDialog::Checked() {
-  form_->Replace.Check1_Click();
+  form_->Replace->Check1_Click();
 }
 
 void Win32ReplaceDialog::Closed() {

@@ -54,7 +54,7 @@ TEST_F(FindDialog, ASelectionOverSeveralLinesGivesItsFirstLineAndOneLineBreak) {
   ed.form.mnuFind_Click();
   EXPECT_EQ(ed.find.text, "abc\r\n");
   EXPECT_EQ(ed.form.SearchLine, "abc\r\n");
-  ed.form.Find.Command1_Click(1);
+  ed.form.Find->Command1_Click(1);
   EXPECT_EQ(ed.find.message, "\"abc...\" was not found.");
 }
 
@@ -131,7 +131,7 @@ TEST_F(FindDialog, EveryChangeOfTheBoxRepaintsWithTheNewText) {
 
 TEST_F(FindDialog, CloseHidesTheDialogAndTheHighlightStays) {
   Open({"print x"}, 0, 0);
-  ed.form.Find.Command1_Click(2);
+  ed.form.Find->Command1_Click(2);
   EXPECT_TRUE(ed.find.loaded);
   EXPECT_FALSE(ed.find.visible);
   EXPECT_EQ(ed.find.text, "print");
@@ -180,14 +180,14 @@ class Searching : public FindDialog {
 TEST_F(Searching, FindTakesTheHitAtTheCursorAndNextGoesOnAndWraps) {
   Open({"print x print", "x", "Print"}, 0, 0);
   ASSERT_EQ(ed.find.text, "print");
-  ed.form.Find.Command1_Click(0);
+  ed.form.Find->Command1_Click(0);
   EXPECT_EQ(Selected(), (Sel{0, 0, 5, 0}));  // the hit at the cursor
   EXPECT_EQ(f.CurX, 0);
-  ed.form.Find.Command1_Click(0);
+  ed.form.Find->Command1_Click(0);
   EXPECT_EQ(Selected(), (Sel{0, 0, 5, 0}));  // Find again stays
   const Sel next[] = {{8, 0, 13, 0}, {0, 2, 5, 2}, {0, 0, 5, 0}};
   for (const Sel& want : next) {
-    ed.form.Find.Command1_Click(1);  // Next, also Enter
+    ed.form.Find->Command1_Click(1);  // Next, also Enter
     EXPECT_EQ(Selected(), want);
     EXPECT_EQ(f.CurX, want.ax);
     EXPECT_EQ(f.CurY, want.ay);
@@ -200,7 +200,7 @@ TEST_F(Searching, F3AndShiftF3StepThroughTheHighlightedHitsOnly) {
   // "aa" is highlighted at 0 and 2 of "aaaaa", never at 1 or 3.
   Open({"aaaaa", "b aa"}, 0, 0);
   ed.find.SetText("aa");
-  ed.form.Find.Command1_Click(2);
+  ed.form.Find->Command1_Click(2);
   const Sel forward[] = {{2, 0, 4, 0}, {2, 1, 4, 1}, {0, 0, 2, 0}};
   f.SelStartX = f.SelEndX = f.CurX = 1;  // inside the first hit
   for (const Sel& want : forward) {
@@ -220,7 +220,7 @@ TEST_F(Searching, WithoutAHitNothingMovesAndTheUserIsTold) {
     SCOPED_TRACE(dialogShown);
     Open({"abc", "def", "ghi"}, 1, 1);
     ed.find.SetText("zz");
-    if (!dialogShown) ed.form.Find.Command1_Click(2);
+    if (!dialogShown) ed.form.Find->Command1_Click(2);
     f.SelStartX = 0;  // a selection from (0,1) to the cursor
     ed.files.messages.clear();
     ed.host.beeps = 0;
@@ -241,7 +241,7 @@ TEST_F(Searching, WithoutAHitNothingMovesAndTheUserIsTold) {
   }
   Open({"abc"}, 0, 0);
   ed.find.SetText("");
-  ed.form.Find.Command1_Click(1);
+  ed.form.Find->Command1_Click(1);
   EXPECT_EQ(ed.find.message, "There is no text to find.");
 }
 
@@ -294,7 +294,7 @@ class Replacing : public Searching {
     ed.replace.SetText(what);
     ed.replace.replaceText = with;
   }
-  void Click(int16_t index) { f.Replace.Command1_Click(index); }
+  void Click(int16_t index) { f.Replace->Command1_Click(index); }
 };
 
 TEST_F(Replacing, ReplaceReplacesTheSelectedHitAndFindsTheNextAsOneStepEach) {
@@ -331,7 +331,7 @@ TEST_F(Replacing, OnlyAHitIsReplaced) {
     SCOPED_TRACE(testing::Message() << c.ax << " " << c.matchCase);
     OpenReplace({"x = b + B"}, 0, 0, "b", "yy");
     ed.replace.matchCase = c.matchCase;
-    f.Replace.Check1_Click();
+    f.Replace->Check1_Click();
     f.SelStartX = f.CurX = c.ax;
     f.SelEndX = c.ex;
     Click(1);
@@ -389,7 +389,7 @@ TEST_F(Replacing, MatchCaseHoldsForTheHighlightAndTheSearchWhileTheDialogIsOpen)
   OpenReplace({"", "Abc abc"}, 0, 0, "abc", "x");  // no keyword: painting recases those
   EXPECT_EQ(Highlighted(f, 1), (std::vector<int>{0, 1, 2, 4, 5, 6}));
   ed.replace.matchCase = true;
-  f.Replace.Check1_Click();
+  f.Replace->Check1_Click();
   EXPECT_EQ(Highlighted(f, 1), (std::vector<int>{4, 5, 6}));
   F3();
   EXPECT_EQ(Selected(), (Sel{4, 1, 7, 1}));

@@ -677,15 +677,15 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
             case 0:
               f.mnuFind_Click();
               ed.find.SetText(pick(2) ? randomText(1) : "");
-              f.Find.Command1_Click(static_cast<int16_t>(pick(3)));
+              f.Find->Command1_Click(static_cast<int16_t>(pick(3)));
               break;
             case 1:
               f.mnuReplace_Click();
               ed.replace.SetText(pick(2) ? randomText(1) : "");
               ed.replace.replaceText = randomText(1) + (pick(2) ? "x" : "");
               ed.replace.matchCase = pick(2) == 0;
-              f.Replace.Check1_Click();
-              f.Replace.Command1_Click(static_cast<int16_t>(pick(4)));
+              f.Replace->Check1_Click();
+              f.Replace->Command1_Click(static_cast<int16_t>(pick(4)));
               break;
             case 2:
               if (pick(2)) ed.host.keysDown.insert(kShift);
