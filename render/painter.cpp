@@ -6,6 +6,7 @@
 #include "core/charset.h"
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "render/view_geometry.h"
 #include "settings/settings.h"
 #include "syntax/syntax.h"
 
@@ -13,8 +14,6 @@ using modSTR::Lines;
 using namespace modSettings;
 
 namespace {
-
-constexpr int kTextLeft = 44;  // x of column 0
 
 // A pixel coordinate held well inside int, so that adding a width or a
 // height to it cannot overflow; anything this far out is off the canvas.
@@ -70,10 +69,10 @@ bool Striped(const frmMain& m, int32_t y) {
 // The text area's background, but not under the stripes: they are filled
 // over whole rows of it before anything else is drawn there, so filling those
 // rows first would only be overwritten.
-void FillBack(frmMain& m) {
+void FillBack(frmMain& m, int left) {
   const int right = m.BoxWidth - 1, h = m.LineHeight;
   if (h <= 0 || m.BoxHeight < 1) {
-    m.pc.FillBox(41, 0, right, m.BoxHeight - 1, clrBack);
+    m.pc.FillBox(left, 0, right, m.BoxHeight - 1, clrBack);
     return;
   }
   int64_t from = 0;  // the first row not yet filled
@@ -82,44 +81,44 @@ void FillBack(frmMain& m) {
     const int64_t r = (int64_t{y} - m.TopLine) * h;
     if (r > m.BoxHeight) break;
     if (!Striped(m, y)) continue;
-    if (r > from) m.pc.FillBox(41, Px(from), right, Px(r - 1), clrBack);
+    if (r > from) m.pc.FillBox(left, Px(from), right, Px(r - 1), clrBack);
     from = std::max(from, r + h + 1);
   }
-  if (from <= m.BoxHeight - 1) m.pc.FillBox(41, Px(from), right, m.BoxHeight - 1, clrBack);
+  if (from <= m.BoxHeight - 1) m.pc.FillBox(left, Px(from), right, m.BoxHeight - 1, clrBack);
 }
 
 class RowPainter {
  public:
-  RowPainter(frmMain& m, const Selection& sel)
-      : m_(m), pc_(m.pc), sel_(sel), search_(m.SearchLine) {}
+  RowPainter(frmMain& m, const view::Across& across, const Selection& sel)
+      : m_(m), pc_(m.pc), a_(across), sel_(sel), search_(m.SearchLine) {}
 
   // The layers of line y, whose row starts at r, bottom to top.
   void Paint(int32_t y, int r) {
     const LineText& text = Lines[y].Text;
-    const int h = m_.LineHeight, right = m_.BoxWidth - 1;
+    const int h = m_.LineHeight, right = m_.BoxWidth - 1, area = a_.TextArea();
     const int64_t n = static_cast<int64_t>(text.size());
     if (y == m_.CurY) {
-      pc_.FillBox(1, r, 39, r + h - 1, clrGutterCur);
+      pc_.FillBox(1, r, a_.gutter - 1, r + h - 1, clrGutterCur);
       if (ShowCurLine != 0 && !sel_.exists) {
         // Clearing first also removes the stripe row the line above reaches into.
-        pc_.FillBox(41, r, right, r + h - 1, clrBack);
-        pc_.FillBox(41, r, ColumnX(n), r + h - 1, clrCurLine);
-        if (FrameCurLine != 0) pc_.Frame(41, r, right, r + h - 1, clrCurFrame);
+        pc_.FillBox(area, r, right, r + h - 1, clrBack);
+        pc_.FillBox(area, r, ColumnX(n), r + h - 1, clrCurLine);
+        if (FrameCurLine != 0) pc_.Frame(area, r, right, r + h - 1, clrCurFrame);
       }
     } else if (Striped(m_, y)) {
-      pc_.FillBox(41, r, right, r + h, clrStripe);
+      pc_.FillBox(area, r, right, r + h, clrStripe);
     }
     if (!m_.SearchLine.empty()) SearchHits(text, r);
     const std::string number = std::to_string(y);
     pc_.SetTextColor(clrText);
-    pc_.TextOut(40 - m_.CharWidth * (static_cast<int>(number.size()) + 1), r, number);
+    pc_.TextOut(a_.gutter - m_.CharWidth * (static_cast<int>(number.size()) + 1), r, number);
     if (ShowIndentGuides != 0) Guides(text, r);
     if (sel_.exists && sel_.sy <= y && y <= sel_.ey) SelectionFill(y, n, r);
     Text(y, r);
   }
 
  private:
-  int ColumnX(int64_t column) const { return Px(kTextLeft + column * m_.CharWidth); }
+  int ColumnX(int64_t column) const { return Px(a_.X(column)); }
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
   void SearchHits(std::string_view text, int r) {
@@ -154,20 +153,20 @@ class RowPainter {
     LineRec& line = Lines[y];
     if (line.Mark == 1) {
       pc_.SetTextColor(RGB(255, 0, 0));
-      pc_.TextOut(kTextLeft, r, line.Text);
+      pc_.TextOut(a_.TextLeft(), r, line.Text);
       return;
     }
     if (line.Mark != 0) return;
     if (y == m_.CurY && !sel_.exists && ColorCurLine == 0) {
       pc_.SetTextColor(clrText);
-      pc_.TextOut(kTextLeft, r, line.Text);
+      pc_.TextOut(a_.TextLeft(), r, line.Text);
       return;
     }
     if (line.Parsed != -1) {
       if (line.Text.empty()) return;
       FormateLine(y);
     }
-    int64_t x = kTextLeft;
+    int64_t x = a_.TextLeft();
     line.Runs.ForEach(line.Text, [&](std::string_view part, uint32_t colour) {
       pc_.SetTextColor(colour);
       pc_.TextOut(Px(x), r, part);
@@ -177,6 +176,7 @@ class RowPainter {
 
   frmMain& m_;
   Surface& pc_;
+  const view::Across a_;
   const Selection& sel_;
   const NoCaseSearch search_;
 };
@@ -203,12 +203,13 @@ void frmMain::DrawBOX() {
 
   if (TopLine != scOYP) {
     scOYP = TopLine;
-    pc.FillBox(-1, -1, 40, pc.Height(), clrGutter);
-    pc.Line(40, 0, 40, pc.Height(), clrGutterLine);
-    FillBack(*this);
+    const view::Across across = view::AcrossOf(*this);
+    pc.FillBox(-1, -1, across.gutter, pc.Height(), clrGutter);
+    pc.Line(across.gutter, 0, across.gutter, pc.Height(), clrGutterLine);
+    FillBack(*this, across.TextArea());
 
     // Lines above TopLine have negative rows and are never painted.
-    RowPainter row(*this, sel);
+    RowPainter row(*this, across, sel);
     const int32_t count = modSTR::LineCount();
     for (int32_t y = std::max(TopLine, 0); y < count; ++y) {
       const int64_t r = (int64_t{y} - TopLine) * LineHeight;
@@ -216,7 +217,7 @@ void frmMain::DrawBOX() {
       row.Paint(y, static_cast<int>(r));
     }
 
-    const int x = Px(kTextLeft + int64_t{CurX} * CharWidth);
+    const int x = Px(across.X(CurX));
     const int y = Px((int64_t{CurY} - TopLine) * LineHeight);
     if (!sel.exists) {
       // The store must hold a whole caret, whatever the font's height.

@@ -1,0 +1,57 @@
+// The view through the real window: long lines, tabs and a gutter for every
+// line number, checked on the window's own picture.
+#include <QImage>
+
+#include "qt_fixture.h"
+#include "settings/settings.h"
+
+namespace {
+
+class ViewTest : public QtEditorTest {
+ protected:
+  QImage Shot() { return window->grab().toImage(); }
+  // A pixel of the canvas as the window shows it.
+  static QColor Px(const QImage& shot, int x, int y) { return shot.pixelColor(x + 8, y + 8); }
+  static QColor Colour(uint32_t c) { return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF); }
+  // Pixels of the canvas box (x, y, w, h) unlike colour.
+  static int Ink(const QImage& shot, int x, int y, int w, int h, uint32_t colour) {
+    int n = 0;
+    for (int yy = y; yy < y + h; ++yy)
+      for (int xx = x; xx < x + w; ++xx) n += Px(shot, xx, yy) != Colour(colour);
+    return n;
+  }
+  // Cell c of the number of the line shown in row `row` matches the same cell of row `other`.
+  bool SameCell(const QImage& shot, int c, int row, int other) {
+    const int w = Form().CharWidth, h = Form().LineHeight;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (Px(shot, c * w + x, row * h + y) != Px(shot, c * w + x, other * h + y)) return false;
+    return true;
+  }
+};
+
+TEST_F(ViewTest, LineNumbersOfSixDigitsAreDrawnWhole) {
+  ASSERT_EQ(Form().CharWidth, 8);
+  const int h = Form().LineHeight;
+  Load(std::vector<std::string>(123457, "x"));
+  Form().TopLine = 123450;  // the cursor stays on line 0, out of view
+  Form().scOYP = -1;
+  Form().DrawBOX();
+  const QImage shot = Shot();
+  using modSettings::clrGutter;
+  // The gutter line has moved to x = 56, and the text with it.
+  EXPECT_EQ(Px(shot, 56, 100), Colour(modSettings::clrGutterLine));
+  EXPECT_EQ(Px(shot, 55, 100), Colour(clrGutter));
+  EXPECT_EQ(Px(shot, 57, 5), Colour(modSettings::clrStripe));          // line 123450 is even
+  EXPECT_EQ(Ink(shot, 57, h + 1, 3, h - 1, modSettings::clrBack), 0);  // the margin of 123451
+  EXPECT_GT(Ink(shot, 60, h + 1, 8, h - 1, modSettings::clrBack), 0);  // its "x"
+  // "123456" in row 6: all six digits inked, the first from x = 0, and the
+  // cell left of the gutter line empty.
+  for (int c = 0; c < 6; ++c) EXPECT_GT(Ink(shot, c * 8, 6 * h, 8, h, clrGutter), 0) << c;
+  EXPECT_EQ(Ink(shot, 48, 6 * h, 8, h, clrGutter), 0);
+  // Its digits are those of "123450" in row 0, cell by cell, but the last.
+  for (int c = 0; c < 5; ++c) EXPECT_TRUE(SameCell(shot, c, 6, 0)) << c;
+  EXPECT_FALSE(SameCell(shot, 5, 6, 0));
+}
+
+}  // namespace
