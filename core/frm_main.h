@@ -42,11 +42,16 @@ class frmMain {
   // the user answers; false when cancelled or the save failed.
   bool SaveChanges();
 
-  // --- render/: painter, scrollbar, caret blink ---
+  // --- render/: painter, scrollbar, caret blink, the view's geometry ---
   void DrawBOX();
   void DrawScrolls();
   void ScrollUpDown(int16_t& W);
   void Timer1_Timer();
+  // Drawn columns, where a tab reaches to the next indent stop: the one where
+  // character column X of line Y starts, and the character column of line Y
+  // nearest to drawn column D.
+  int32_t DrawnX(int32_t X, int32_t Y) const;
+  int32_t TextX(int32_t D, int32_t Y) const;
 
   // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
   std::string GetText() const;
@@ -136,7 +141,7 @@ class frmMain {
   int32_t SelEndX = 0, SelEndY = 0;
   // The cursor (column, line); set by every edit, cursor key and click.
   int32_t CurX = 0, CurY = 0;
-  // The column that Up, Down and the page keys aim for; set by sideways moves, edits, clicks.
+  // The drawn column that Up, Down and the page keys aim for; set by sideways moves, edits, clicks.
   int32_t WantX = 0;
   // Where the last full repaint drew the caret, in canvas pixels; the blink timer draws there.
   int32_t CaretPxX = 0, CaretPxY = 0;

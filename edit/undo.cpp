@@ -68,7 +68,7 @@ void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
   f.SelStartY = c.SelStartY;
   f.SelEndX = c.SelEndX;
   f.SelEndY = c.SelEndY;
-  f.WantX = f.CurX;
+  f.WantX = f.DrawnX(f.CurX, f.CurY);
   f.scOCYP = f.CurY;
   f.TopLine = std::clamp(topLine, 0, std::max(modSTR::LineCount() - 1, 0));
   // The cursor row comes into view with the margin the arrow keys keep.

@@ -40,10 +40,10 @@ int TextArea(const frmMain& f) {
   return view::AcrossOf(f).TextArea();
 }
 
-// The gap between characters of line L nearest to the pointer.
+// The gap between characters of line L nearest to the pointer, by their drawn columns.
 int32_t ColumnAt(const frmMain& f, float X, int32_t L) {
-  const double c = std::floor((f.CharWidth / 2.0 + X - view::AcrossOf(f).TextLeft()) / f.CharWidth);
-  return RoundInto(c, 0, Len(L));
+  const double at = (X - view::AcrossOf(f).TextLeft()) / static_cast<double>(f.CharWidth);
+  return static_cast<int32_t>(view::NearestColumn(Lines[L].Text, at));
 }
 
 void SelectFromCursor(frmMain& f) {
@@ -92,7 +92,7 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
         CurY = static_cast<int32_t>(L);
         CurX = ColumnAt(*this, X, CurY);
         SelectFromCursor(*this);
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
       } else if (InRange(L) && Shift == 1) {
         SelStartX = CurX;
         SelStartY = CurY;
@@ -100,13 +100,13 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
         SelEndX = ColumnAt(*this, X, SelEndY);
         scOYP = -1;
         DrawBOX();
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
       } else if (InRange(L)) {
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
       } else if (L >= LineCount()) {
         CurY = LineCount() - 1;
         CurX = Len(CurY);
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
         SelectFromCursor(*this);
       }
     } else if (Button == 2 && gutter && InRange(L)) {

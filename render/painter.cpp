@@ -102,7 +102,7 @@ class RowPainter {
       if (ShowCurLine != 0 && !sel_.exists) {
         // Clearing first also removes the stripe row the line above reaches into.
         pc_.FillBox(area, r, right, r + h - 1, clrBack);
-        pc_.FillBox(area, r, ColumnX(n), r + h - 1, clrCurLine);
+        pc_.FillBox(area, r, ShownX(text, n), r + h - 1, clrCurLine);
         if (FrameCurLine != 0) pc_.Frame(area, r, right, r + h - 1, clrCurFrame);
       }
     } else if (Striped(m_, y)) {
@@ -113,20 +113,28 @@ class RowPainter {
     pc_.SetTextColor(clrText);
     pc_.TextOut(a_.gutter - m_.CharWidth * (static_cast<int>(number.size()) + 1), r, number);
     if (ShowIndentGuides != 0) Guides(text, r);
-    if (sel_.exists && sel_.sy <= y && y <= sel_.ey) SelectionFill(y, n, r);
+    if (sel_.exists && sel_.sy <= y && y <= sel_.ey) SelectionFill(y, text, r);
     Text(y, r);
   }
 
  private:
   int ColumnX(int64_t column) const { return Px(a_.X(column)); }
+  // x of character column x of text. Columns right of the canvas are all
+  // alike, so the count of them stops there.
+  int ShownX(std::string_view text, int64_t x) const {
+    return ColumnX(view::DrawnColumn(text, std::min(x, a_.Beyond())));
+  }
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
   void SearchHits(std::string_view text, int r) {
     const size_t length = search_.Length();
-    for (size_t q = search_.Find(text, 0); q != std::string::npos;
+    view::Columns columns(text);
+    const auto beyond = static_cast<size_t>(a_.Beyond());
+    for (size_t q = search_.Find(text, 0); q != std::string::npos && q < beyond;
          q = search_.Find(text, q + length)) {
       const int64_t at = static_cast<int64_t>(q);
-      pc_.FillBox(ColumnX(at) - 3, r, ColumnX(at + static_cast<int64_t>(length)),
+      const int x1 = ColumnX(columns.At(at)) - 3;
+      pc_.FillBox(x1, r, ColumnX(columns.At(at + static_cast<int64_t>(length))),
                   r + m_.LineHeight - 1, clrFound);
     }
   }
@@ -142,35 +150,55 @@ class RowPainter {
     }
   }
 
-  void SelectionFill(int32_t y, int64_t n, int r) {
+  void SelectionFill(int32_t y, std::string_view text, int r) {
+    const auto n = static_cast<int64_t>(text.size());
     const int64_t from = y == sel_.sy ? sel_.sx : 0;
     int64_t to = n;
     if (y == sel_.ey) to = sel_.sy == sel_.ey ? sel_.ex : std::min<int64_t>(sel_.ex, n);
-    pc_.FillBox(ColumnX(from), r, ColumnX(to), r + m_.LineHeight - 1, clrSelection);
+    pc_.FillBox(ShownX(text, from), r, ShownX(text, to), r + m_.LineHeight - 1, clrSelection);
+  }
+
+  // Text from drawn column `column` on, in the colour set: the stretches
+  // between tabs as glyphs, the tabs as blank space, and nothing that cannot
+  // show. False once the rest of the line lies beyond the canvas.
+  bool Draw(std::string_view text, int64_t& column, int r) {
+    const int64_t beyond = a_.Beyond();
+    while (column < beyond) {
+      const size_t tab = text.find('\t');
+      const std::string_view stretch = text.substr(0, tab);
+      const auto shown = static_cast<size_t>(beyond - column);
+      if (!stretch.empty()) pc_.TextOut(ColumnX(column), r, stretch.substr(0, shown));
+      column += static_cast<int64_t>(stretch.size());
+      if (tab == std::string_view::npos) return true;
+      column = view::NextColumn('\t', column);
+      text.remove_prefix(tab + 1);
+    }
+    return false;
   }
 
   void Text(int32_t y, int r) {
     LineRec& line = Lines[y];
+    int64_t column = 0;
     if (line.Mark == 1) {
       pc_.SetTextColor(RGB(255, 0, 0));
-      pc_.TextOut(a_.TextLeft(), r, line.Text);
+      Draw(line.Text, column, r);
       return;
     }
     if (line.Mark != 0) return;
     if (y == m_.CurY && !sel_.exists && ColorCurLine == 0) {
       pc_.SetTextColor(clrText);
-      pc_.TextOut(a_.TextLeft(), r, line.Text);
+      Draw(line.Text, column, r);
       return;
     }
     if (line.Parsed != -1) {
       if (line.Text.empty()) return;
       FormateLine(y);
     }
-    int64_t x = a_.TextLeft();
+    bool more = true;
     line.Runs.ForEach(line.Text, [&](std::string_view part, uint32_t colour) {
+      if (!more) return;
       pc_.SetTextColor(colour);
-      pc_.TextOut(Px(x), r, part);
-      x += static_cast<int64_t>(part.size()) * m_.CharWidth;
+      more = Draw(part, column, r);
     });
   }
 
@@ -217,7 +245,10 @@ void frmMain::DrawBOX() {
       row.Paint(y, static_cast<int>(r));
     }
 
-    const int x = Px(across.X(CurX));
+    // The cursor may be left on a line that is gone; its column is then its own.
+    const std::string_view caretLine =
+        CurY >= 0 && CurY < count ? std::string_view(Lines[CurY].Text) : std::string_view();
+    const int x = Px(across.X(view::DrawnColumn(caretLine, CurX)));
     const int y = Px((int64_t{CurY} - TopLine) * LineHeight);
     if (!sel.exists) {
       // The store must hold a whole caret, whatever the font's height.

@@ -54,4 +54,37 @@ TEST_F(ViewTest, LineNumbersOfSixDigitsAreDrawnWhole) {
   EXPECT_FALSE(SameCell(shot, 5, 6, 0));
 }
 
+TEST_F(ViewTest, ATabIndentedProgramIsAlignedWithItsSpaceIndentedCopy) {
+  const int w = Form().CharWidth, h = Form().LineHeight;
+  // Lines 1 and 3, 5 and 7 are both odd, so their rows share a background.
+  Load({"if a then", "\tprint a", "end if", "    print a", "x", "\t\tprint b", "y",
+        "        print b", ""});
+  PutCursor(0, 8);
+  const QImage shot = Shot();
+  const auto sameFrom = [&](int column, int end, int row, int other) {
+    // From one pixel into the column: the space-indented row has a guide at its left edge.
+    for (int y = row * h; y < (row + 1) * h; ++y)
+      for (int x = 44 + column * w + 1; x < 44 + end * w; ++x)
+        if (Px(shot, x, y) != Px(shot, x, y + (other - row) * h)) return false;
+    return true;
+  };
+  EXPECT_TRUE(sameFrom(4, 12, 1, 3)) << "\\t against four spaces";
+  EXPECT_TRUE(sameFrom(8, 16, 5, 7)) << "\\t\\t against eight spaces";
+  EXPECT_FALSE(sameFrom(4, 12, 1, 5)) << "the comparison tells misaligned rows apart";
+  // The tabs themselves are blank, and the keywords after them recased.
+  EXPECT_EQ(Ink(shot, 44, h + 1, 4 * w, h - 1, modSettings::clrBack), 0);  // below the stripe above
+  EXPECT_EQ(Ink(shot, 44, 5 * h + 1, 8 * w, h - 1, modSettings::clrBack), 0);
+  EXPECT_EQ(Text(1), "\tPrint a");
+  EXPECT_EQ(Text(5), "\t\tPrint b");
+
+  // A click right of a tab's middle puts the cursor after it; End and the caret
+  // are where the text ends.
+  QTest::mouseClick(&QtEditorTest::Canvas(), Qt::LeftButton, {}, QPoint(44 + 3 * w, 5 * h + h / 2));
+  EXPECT_EQ(Form().CurY, 5);
+  EXPECT_EQ(Form().CurX, 1);
+  QTest::keyClick(&QtEditorTest::Canvas(), Qt::Key_End);
+  EXPECT_EQ(Form().CurX, 9);
+  EXPECT_EQ(Form().CaretPxX, 44 + 15 * w);
+}
+
 }  // namespace
