@@ -46,6 +46,17 @@ class frmMain {
   void DrawBOX();
   void DrawScrolls();
   void ScrollUpDown(int16_t& W);
+  // The sideways wheel: the view moves by whole columns, right no further
+  // than the widest line shown needs, and is repainted.
+  void ScrollLeftRight(int32_t columns);
+  // Something shown is wider than the view, or the view is scrolled sideways.
+  bool SidewaysRoom() const;
+  // Scrolls sideways so that column X of line Y shows with a margin, or back
+  // to the first column when line Y fits; the next DrawBOX shows it.
+  void ScrollToColumn(int32_t X, int32_t Y);
+  // The same for the caret, or the moving end of a selection, when its line
+  // is in view. While a command runs, DrawBOX does this itself.
+  void FollowCaret();
   void Timer1_Timer();
   // Drawn columns, where a tab reaches to the next indent stop: the one where
   // character column X of line Y starts, and the character column of line Y
@@ -129,6 +140,10 @@ class frmMain {
   double ThumbPos = 0;
   // The first line shown; moved by the wheel, the scrollbar, drags and the cursor keys.
   int32_t TopLine = 0;
+  // The first drawn column shown: commands make it follow the caret, the sideways wheel moves it.
+  int32_t LeftCol = 0;
+  // LeftCol as the last full repaint drew it.
+  int32_t scOXP = 0;
   // How far the thumb can travel, in pixels; laid out by the scrollbar painter.
   int32_t TrackLen = 0;
   // Lines per pixel of thumb travel; 0 until the scrollbar painter has laid it out.

@@ -78,6 +78,7 @@ void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
   else if (f.CurY - f.TopLine > room)
     f.TopLine = f.CurY - room;
   f.CalcScrollPos();
+  f.FollowCaret();
   f.scOYP = -1;
   f.DrawBOX();
   FollowModified(f);

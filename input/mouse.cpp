@@ -42,8 +42,7 @@ int TextArea(const frmMain& f) {
 
 // The gap between characters of line L nearest to the pointer, by their drawn columns.
 int32_t ColumnAt(const frmMain& f, float X, int32_t L) {
-  const double at = (X - view::AcrossOf(f).TextLeft()) / static_cast<double>(f.CharWidth);
-  return static_cast<int32_t>(view::NearestColumn(Lines[L].Text, at));
+  return static_cast<int32_t>(view::NearestColumn(Lines[L].Text, view::AcrossOf(f).At(X)));
 }
 
 void SelectFromCursor(frmMain& f) {

@@ -102,7 +102,7 @@ class RowPainter {
       if (ShowCurLine != 0 && !sel_.exists) {
         // Clearing first also removes the stripe row the line above reaches into.
         pc_.FillBox(area, r, right, r + h - 1, clrBack);
-        pc_.FillBox(area, r, ShownX(text, n), r + h - 1, clrCurLine);
+        FillShown(area, ShownX(text, n), r, r + h - 1, clrCurLine);
         if (FrameCurLine != 0) pc_.Frame(area, r, right, r + h - 1, clrCurFrame);
       }
     } else if (Striped(m_, y)) {
@@ -124,6 +124,13 @@ class RowPainter {
   int ShownX(std::string_view text, int64_t x) const {
     return ColumnX(view::DrawnColumn(text, std::min(x, a_.Beyond())));
   }
+  // The part of a box that lies in the text area: what the view has scrolled
+  // left of it must not cover the gutter.
+  void FillShown(int x1, int x2, int y1, int y2, uint32_t colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, a_.TextArea());
+    if (x1 <= x2) pc_.FillBox(x1, y1, x2, y2, colour);
+  }
 
   // Non-overlapping hits; each box starts 3 pixels left of its first cell.
   void SearchHits(std::string_view text, int r) {
@@ -134,8 +141,8 @@ class RowPainter {
          q = search_.Find(text, q + length)) {
       const int64_t at = static_cast<int64_t>(q);
       const int x1 = ColumnX(columns.At(at)) - 3;
-      pc_.FillBox(x1, r, ColumnX(columns.At(at + static_cast<int64_t>(length))),
-                  r + m_.LineHeight - 1, clrFound);
+      FillShown(x1, ColumnX(columns.At(at + static_cast<int64_t>(length))), r,
+                r + m_.LineHeight - 1, clrFound);
     }
   }
 
@@ -146,7 +153,7 @@ class RowPainter {
     for (size_t i = 1; i <= steps; ++i) {
       if (text.compare((i - 1) * TabSize, TabSize, IndentText) != 0) break;
       const int x = ColumnX(static_cast<int64_t>(i * TabSize));
-      pc_.Line(x, r, x, r + m_.LineHeight, clrGuide);
+      if (x >= a_.TextLeft()) pc_.Line(x, r, x, r + m_.LineHeight, clrGuide);
     }
   }
 
@@ -155,20 +162,24 @@ class RowPainter {
     const int64_t from = y == sel_.sy ? sel_.sx : 0;
     int64_t to = n;
     if (y == sel_.ey) to = sel_.sy == sel_.ey ? sel_.ex : std::min<int64_t>(sel_.ex, n);
-    pc_.FillBox(ShownX(text, from), r, ShownX(text, to), r + m_.LineHeight - 1, clrSelection);
+    FillShown(ShownX(text, from), ShownX(text, to), r, r + m_.LineHeight - 1, clrSelection);
   }
 
   // Text from drawn column `column` on, in the colour set: the stretches
   // between tabs as glyphs, the tabs as blank space, and nothing that cannot
-  // show. False once the rest of the line lies beyond the canvas.
+  // show, on either side. False once the rest of the line lies beyond the canvas.
   bool Draw(std::string_view text, int64_t& column, int r) {
     const int64_t beyond = a_.Beyond();
     while (column < beyond) {
       const size_t tab = text.find('\t');
       const std::string_view stretch = text.substr(0, tab);
-      const auto shown = static_cast<size_t>(beyond - column);
-      if (!stretch.empty()) pc_.TextOut(ColumnX(column), r, stretch.substr(0, shown));
-      column += static_cast<int64_t>(stretch.size());
+      const auto size = static_cast<int64_t>(stretch.size());
+      const int64_t hidden = std::clamp<int64_t>(a_.left - column, 0, size);
+      if (hidden < size)
+        pc_.TextOut(ColumnX(column + hidden), r,
+                    stretch.substr(static_cast<size_t>(hidden),
+                                   static_cast<size_t>(beyond - column - hidden)));
+      column += size;
       if (tab == std::string_view::npos) return true;
       column = view::NextColumn('\t', column);
       text.remove_prefix(tab + 1);
@@ -229,8 +240,13 @@ void frmMain::DrawBOX() {
     scOCYP = CurY;
   }
 
-  if (TopLine != scOYP) {
+  // While a command runs, the view follows the caret, or the moving end of a
+  // selection, sideways: typing, the keys, clicks and drags past an edge.
+  if (History.Recording()) FollowCaret();
+
+  if (TopLine != scOYP || LeftCol != scOXP) {
     scOYP = TopLine;
+    scOXP = LeftCol;
     const view::Across across = view::AcrossOf(*this);
     pc.FillBox(-1, -1, across.gutter, pc.Height(), clrGutter);
     pc.Line(across.gutter, 0, across.gutter, pc.Height(), clrGutterLine);
@@ -248,9 +264,12 @@ void frmMain::DrawBOX() {
     // The cursor may be left on a line that is gone; its column is then its own.
     const std::string_view caretLine =
         CurY >= 0 && CurY < count ? std::string_view(Lines[CurY].Text) : std::string_view();
-    const int x = Px(across.X(view::DrawnColumn(caretLine, CurX)));
+    const int64_t column = view::DrawnColumn(caretLine, CurX);
+    const int x = Px(across.X(column));
     const int y = Px((int64_t{CurY} - TopLine) * LineHeight);
-    if (!sel.exists) {
+    // A caret scrolled out sideways would blink over the gutter or the scrollbar.
+    const bool shown = column >= across.left && column <= across.left + across.Room();
+    if (!sel.exists && shown) {
       // The store must hold a whole caret, whatever the font's height.
       if (curb.Height() < LineHeight) curb.Resize(curb.Width(), LineHeight);
       BlockCopy(curb, 0, 0, 2, LineHeight, pc, x, y);

@@ -73,11 +73,24 @@ int GutterLine(int32_t lineCount, int charWidth) {
 
 int64_t Across::Beyond() const {
   // A glyph may ink a little outside its cell: one cell more is room enough.
-  return (width - TextLeft()) / std::max(charWidth, 1) + 2;
+  return left + (width - TextLeft()) / std::max(charWidth, 1) + 2;
+}
+
+int64_t Across::Room() const {
+  // The caret is two pixels wide; the scrollbar takes the right-hand 16.
+  return std::max((width - 16 - 2 - TextLeft()) / std::max(charWidth, 1), 0);
 }
 
 Across AcrossOf(const frmMain& f) {
-  return {GutterLine(modSTR::LineCount(), f.CharWidth), f.CharWidth, f.BoxWidth};
+  return {GutterLine(modSTR::LineCount(), f.CharWidth), f.CharWidth, f.BoxWidth, f.LeftCol};
+}
+
+int64_t Follow(const Across& a, int64_t column, int64_t width) {
+  const int64_t room = a.Room(), margin = std::min(kFollowMargin, room / 2);
+  if (width <= room) return 0;
+  if (column < a.left) return std::max<int64_t>(column - margin, 0);
+  if (column > a.left + room) return column - room + margin;
+  return a.left;
 }
 
 }  // namespace view
@@ -89,4 +102,60 @@ int32_t frmMain::DrawnX(int32_t X, int32_t Y) const {
 
 int32_t frmMain::TextX(int32_t D, int32_t Y) const {
   return static_cast<int32_t>(view::NearestColumn(modSTR::Lines[Y].Text, D));
+}
+
+namespace {
+
+// The widest of the lines in view, in drawn columns, counted no further than cap.
+int64_t WidestShown(const frmMain& f, int64_t cap) {
+  int64_t widest = 0;
+  const int32_t count = modSTR::LineCount();
+  for (int32_t y = std::max(f.TopLine, 0); y < count; ++y) {
+    if ((int64_t{y} - f.TopLine) * f.LineHeight >= f.BoxHeight || f.LineHeight <= 0) break;
+    const std::string_view text = modSTR::Lines[y].Text;
+    // A column is never left of its character: a line longer than cap is wider.
+    widest = std::max(widest, view::DrawnColumn(text, std::min<int64_t>(text.size(), cap)));
+  }
+  return widest;
+}
+
+int32_t ToColumn(int64_t column) {
+  return static_cast<int32_t>(std::clamp<int64_t>(column, 0, INT32_MAX));
+}
+
+}  // namespace
+
+void frmMain::ScrollLeftRight(int32_t columns) {
+  const view::Across a = view::AcrossOf(*this);
+  int64_t to = int64_t{LeftCol} + columns;
+  // Right until the end of the widest line shown stands in view with the
+  // margin, as when the caret goes there; not at all while every line fits.
+  if (columns > 0) {
+    const int64_t widest = WidestShown(*this, to + a.Room());
+    const int64_t last = widest > a.Room() ? widest + view::kFollowMargin - a.Room() : 0;
+    to = std::min(to, std::max<int64_t>(LeftCol, last));
+  }
+  LeftCol = ToColumn(to);
+  DrawBOX();
+}
+
+bool frmMain::SidewaysRoom() const {
+  const view::Across a = view::AcrossOf(*this);
+  return LeftCol > 0 || WidestShown(*this, a.Room() + 1) > a.Room();
+}
+
+void frmMain::ScrollToColumn(int32_t X, int32_t Y) {
+  if (Y < 0 || Y >= modSTR::LineCount()) return;
+  const std::string_view text = modSTR::Lines[Y].Text;
+  const view::Across a = view::AcrossOf(*this);
+  // Whether the line fits needs its width only as far as the room.
+  const int64_t width = view::DrawnColumn(text, std::min<int64_t>(text.size(), a.Room() + 1));
+  LeftCol = ToColumn(view::Follow(a, view::DrawnColumn(text, X), width));
+}
+
+void frmMain::FollowCaret() {
+  const bool selected = GetSelect() != 0;
+  const int32_t x = selected ? SelEndX : CurX, y = selected ? SelEndY : CurY;
+  const int64_t row = (int64_t{y} - TopLine) * LineHeight;
+  if (row >= 0 && row < BoxHeight) ScrollToColumn(x, y);
 }

@@ -1,6 +1,7 @@
 // The view through the real window: long lines, tabs and a gutter for every
 // line number, checked on the window's own picture.
 #include <QImage>
+#include <QWheelEvent>
 
 #include "qt_fixture.h"
 #include "settings/settings.h"
@@ -10,6 +11,21 @@ namespace {
 class ViewTest : public QtEditorTest {
  protected:
   QImage Shot() { return window->grab().toImage(); }
+  // A turn of the wheel over the canvas, as the desktop sends it.
+  void Turn(QPoint angle, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QPointF at(300, 200);
+    QWheelEvent e(at, QtEditorTest::Canvas().mapToGlobal(at), QPoint(), angle, Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&QtEditorTest::Canvas(), &e);
+  }
+  // A caret's bar, two pixels wide and a row high, stands at x in row `row`.
+  bool BarAt(const QImage& shot, int x, int row) {
+    for (int y = row * Form().LineHeight; y < (row + 1) * Form().LineHeight; ++y)
+      for (int xx = x; xx < x + 2; ++xx)
+        if (Px(shot, xx, y) != Colour(modSettings::clrText)) return false;
+    return true;
+  }
+  bool CaretShown(const QImage& shot) { return BarAt(shot, Form().CaretPxX, 0); }
   // A pixel of the canvas as the window shows it.
   static QColor Px(const QImage& shot, int x, int y) { return shot.pixelColor(x + 8, y + 8); }
   static QColor Colour(uint32_t c) { return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF); }
@@ -85,6 +101,41 @@ TEST_F(ViewTest, ATabIndentedProgramIsAlignedWithItsSpaceIndentedCopy) {
   QTest::keyClick(&QtEditorTest::Canvas(), Qt::Key_End);
   EXPECT_EQ(Form().CurX, 9);
   EXPECT_EQ(Form().CaretPxX, 44 + 15 * w);
+}
+
+TEST_F(ViewTest, EndOnALongLineShowsTheCaretAndTheWheelScrollsSideways) {
+  const int w = Form().CharWidth, h = Form().LineHeight;
+  Load({std::string(291, 'a') + " the end.", "x"});
+  QTest::qWait(40);  // the navigation keys drop a key that comes too soon
+  QTest::keyClick(&QtEditorTest::Canvas(), Qt::Key_End);
+  ASSERT_EQ(Form().CurX, 300);
+  QImage shot = Shot();
+  // The caret stands in the text area, four columns short of its edge, right
+  // after the last characters of the line, which show.
+  EXPECT_EQ(Form().CaretPxX, 44 + 88 * w);
+  EXPECT_LT(Form().CaretPxX + 2, Form().BoxWidth - 16);
+  EXPECT_TRUE(CaretShown(shot));
+  const uint32_t back = modSettings::clrCurLine;
+  EXPECT_GT(Ink(shot, Form().CaretPxX - w, 1, w, h - 2, back), 0);          // "."
+  EXPECT_GT(Ink(shot, Form().CaretPxX - 4 * w, 1, 3 * w, h - 2, back), 0);  // "end"
+  EXPECT_EQ(Ink(shot, Form().CaretPxX + 2, 1, 4 * w, h - 2, modSettings::clrBack), 0);
+  // The gutter stays: its line and the number "0" where they were.
+  EXPECT_EQ(Px(shot, 40, 5), Colour(modSettings::clrGutterLine));
+  EXPECT_GT(Ink(shot, 24, 0, w, h, modSettings::clrGutterCur), 0);
+
+  // Shift and a notch away from the user: eight columns to the left, which
+  // takes the caret out of view.
+  const int left = Form().LeftCol;
+  Turn(QPoint(0, 120), Qt::ShiftModifier);
+  EXPECT_EQ(Form().LeftCol, left - 8);
+  EXPECT_EQ(Form().TopLine, 0);
+  EXPECT_EQ(Form().CaretPhase, -1);
+  shot = Shot();
+  for (int x = 41; x < Form().BoxWidth - 17; ++x) EXPECT_FALSE(BarAt(shot, x, 0)) << x;
+  // A sideways tilt to the right brings it back.
+  Turn(QPoint(-120, 0));
+  EXPECT_EQ(Form().LeftCol, left);
+  EXPECT_TRUE(CaretShown(Shot()));
 }
 
 }  // namespace
