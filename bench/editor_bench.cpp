@@ -50,13 +50,18 @@ void ScreenOfText(Editor& ed) {
   f.UnSelect();
 }
 
-void BM_FullRepaint(benchmark::State& state) {
+// Full repaints, one after another, of the screen that setup lays out.
+void Repaints(benchmark::State& state, void (*setup)(Editor&)) {
   Editor ed;
-  ScreenOfText(ed);
+  setup(ed);
   for (auto _ : state) {
     ed.form.scOYP = -1;
     ed.form.DrawBOX();
   }
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+  Repaints(state, ScreenOfText);
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -83,6 +88,42 @@ void BM_NearMissSearchRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NearMissSearchRepaint)->Unit(benchmark::kMicrosecond);
+
+// A line of 100,000 characters of the examples (tabs among them) across the
+// screen, coloured beforehand, the cursor in its middle.
+void LongLine(Editor& ed) {
+  ScreenOfText(ed);
+  std::string line;
+  for (const auto& l : SourceLines()) {
+    if (line.size() >= 100000) break;
+    line += l + " : ";
+  }
+  line.resize(100000, 'x');
+  modSTR::Lines[2].Text = line;
+  FormateLine(2);
+  auto& f = ed.form;
+  f.CurX = 50000;
+  f.CurY = f.scOCYP = 2;
+  f.UnSelect();
+}
+
+void BM_LongLineRepaint(benchmark::State& state) {
+  Repaints(state, LongLine);
+}
+BENCHMARK(BM_LongLineRepaint)->Unit(benchmark::kMicrosecond);
+
+// A notch of the sideways wheel there, back and forth, each a repaint.
+void BM_SidewaysScroll(benchmark::State& state) {
+  Editor ed;
+  LongLine(ed);
+  ed.form.LeftCol = 50000 - 40;
+  int32_t columns = 8;
+  for (auto _ : state) {
+    ed.form.ScrollLeftRight(columns);
+    columns = -columns;
+  }
+}
+BENCHMARK(BM_SidewaysScroll)->Unit(benchmark::kMicrosecond);
 
 void BM_FormateLine(benchmark::State& state) {
   modSettings::LoadSettings();

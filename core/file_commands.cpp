@@ -25,7 +25,7 @@ void Show(frmMain& f, std::string text, const std::string& path) {
   f.SourceText = std::string();  // the lines hold it now
   f.CurX = f.CurY = f.WantX = 0;
   f.UnSelect();
-  f.TopLine = 0;
+  f.TopLine = f.LeftCol = 0;
   // The line the cursor was on belongs to the old document: nothing to tidy.
   f.scOCYP = 0;
   f.CalcScrollPos();

@@ -47,11 +47,27 @@ class frmMain {
   // the user answers; false when cancelled or the save failed.
   bool SaveChanges();
 
-  // --- render/: painter, scrollbar, caret blink ---
+  // --- render/: painter, scrollbar, caret blink, the view's geometry ---
   void DrawBOX();
   void DrawScrolls();
   void ScrollUpDown(int16_t& W);
+  // The sideways wheel: the view moves by whole columns, right no further
+  // than the widest line shown needs, and is repainted.
+  void ScrollLeftRight(int32_t columns);
+  // Something shown is wider than the view, or the view is scrolled sideways.
+  bool SidewaysRoom() const;
+  // Scrolls sideways so that column X of line Y shows with a margin, or back
+  // to the first column when line Y fits; the next DrawBOX shows it.
+  void ScrollToColumn(int32_t X, int32_t Y);
+  // The same for the caret, or the moving end of a selection, when its line
+  // is in view. While a command runs, DrawBOX does this itself.
+  void FollowCaret();
   void Timer1_Timer();
+  // Drawn columns, where a tab reaches to the next indent stop: the one where
+  // character column X of line Y starts, and the character column of line Y
+  // nearest to drawn column D.
+  int32_t DrawnX(int32_t X, int32_t Y) const;
+  int32_t TextX(int32_t D, int32_t Y) const;
 
   // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
   std::string GetText() const;
@@ -143,6 +159,10 @@ class frmMain {
   double ThumbPos = 0;
   // The first line shown; moved by the wheel, the scrollbar, drags and the cursor keys.
   int32_t TopLine = 0;
+  // The first drawn column shown: commands make it follow the caret, the sideways wheel moves it.
+  int32_t LeftCol = 0;
+  // LeftCol as the last full repaint drew it.
+  int32_t scOXP = 0;
   // How far the thumb can travel, in pixels; laid out by the scrollbar painter.
   int32_t TrackLen = 0;
   // Lines per pixel of thumb travel; 0 until the scrollbar painter has laid it out.
@@ -155,7 +175,7 @@ class frmMain {
   int32_t SelEndX = 0, SelEndY = 0;
   // The cursor (column, line); set by every edit, cursor key and click.
   int32_t CurX = 0, CurY = 0;
-  // The column that Up, Down and the page keys aim for; set by sideways moves, edits, clicks.
+  // The drawn column that Up, Down and the page keys aim for; set by sideways moves, edits, clicks.
   int32_t WantX = 0;
   // Where the last full repaint drew the caret, in canvas pixels; the blink timer draws there.
   int32_t CaretPxX = 0, CaretPxY = 0;

@@ -39,12 +39,13 @@ void RefillCompletion(frmMain& f) {
   if (f.svc.list->Visible()) f.CompleteWord();
 }
 
+// Spaces up to the next stop of the drawn columns, where a tab before them ends too.
 void TabToNextStop(frmMain& f) {
-  const int32_t w = modSettings::TabSize;
-  const int32_t n = (f.CurX / w + 1) * w - f.CurX;
+  const int32_t w = modSettings::TabSize, at = f.DrawnX(f.CurX, f.CurY);
+  const int32_t n = (at / w + 1) * w - at;
   Lines[f.CurY].Text.insert(static_cast<size_t>(f.CurX), static_cast<size_t>(n), ' ');
   f.CurX += n;
-  f.WantX = f.CurX;
+  f.WantX = f.DrawnX(f.CurX, f.CurY);
   Lines[f.CurY].Parsed = 0;
 }
 
@@ -57,7 +58,7 @@ void IndentBlock(frmMain& f) {
   }
   if (f.CurY >= lo && f.CurY <= hi) {
     f.CurX += w;
-    f.WantX = f.CurX;
+    f.WantX = f.DrawnX(f.CurX, f.CurY);
   }
   if (f.SelStartY < f.SelEndY) {
     f.SelStartX = 0;
@@ -92,7 +93,7 @@ void OutdentBlock(frmMain& f) {
       text.erase(0, static_cast<size_t>(w));
       if (y == f.CurY) {
         f.CurX = std::max(f.CurX - w, 0);
-        f.WantX = f.CurX;
+        f.WantX = f.DrawnX(f.CurX, f.CurY);
       }
       if (y == endY) *endX = std::max(*endX - w, 0);
     }
@@ -141,8 +142,8 @@ void Backspace(frmMain& f, const std::string& T) {
   const int32_t len = static_cast<int32_t>(T.size());
   if (f.CurX > 0) {
     // At the end of a line, spaces back to the previous tab stop go at once.
-    const int32_t w = modSettings::TabSize;
-    const int32_t r = f.CurX % w == 0 ? w : f.CurX % w;
+    const int32_t w = modSettings::TabSize, at = f.DrawnX(f.CurX, f.CurY);
+    const int32_t r = at % w == 0 ? w : at % w;
     LineText& text = Lines[f.CurY].Text;
     if (f.CurX == len && SpacesOnly(std::string_view(T).substr(static_cast<size_t>(len - r)))) {
       text.resize(static_cast<size_t>(len - r));
@@ -292,6 +293,6 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
   // The finish: the selection collapses onto the cursor, which vertical moves
   // then aim for.
   UnSelect();
-  WantX = CurX;
+  WantX = DrawnX(CurX, CurY);
   DrawBOX();
 }

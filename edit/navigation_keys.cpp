@@ -99,8 +99,9 @@ bool Jump(frmMain& f, int32_t key, bool ctrl, int32_t& x, int32_t& y) {
         x = y = 0;
       } else {
         // The start of the text first; from there, column 0.
-        const LineText& text = Lines[y].Text;
-        const auto first = static_cast<int32_t>(std::min(text.find_first_not_of(' '), text.size()));
+        const std::string_view text = Lines[y].Text;
+        const auto first =
+            static_cast<int32_t>(std::min(text.find_first_not_of(" \t"), text.size()));
         x = x == first ? 0 : first;
       }
       break;
@@ -120,7 +121,7 @@ bool Jump(frmMain& f, int32_t key, bool ctrl, int32_t& x, int32_t& y) {
       else
         f.TopLine = std::max(f.TopLine + moved, 0);
       y = to;
-      x = std::min(f.WantX, Len(y));
+      x = f.TextX(f.WantX, y);
       break;
     }
     case kLeft:
@@ -134,7 +135,7 @@ bool Jump(frmMain& f, int32_t key, bool ctrl, int32_t& x, int32_t& y) {
     default:
       return false;
   }
-  if (key != kPageUp && key != kPageDown) f.WantX = x;
+  if (key != kPageUp && key != kPageDown) f.WantX = f.DrawnX(x, y);
   ScrollIntoView(f, y);
   f.CalcScrollPos();
   return true;
@@ -162,7 +163,7 @@ void MoveCursor(frmMain& f, int32_t key, bool ctrl) {
           f.CurX = Len(f.CurY);
         }
       }
-      f.WantX = f.CurX;
+      f.WantX = f.DrawnX(f.CurX, f.CurY);
       f.UnSelect();
       break;
     case kLeft:
@@ -177,7 +178,7 @@ void MoveCursor(frmMain& f, int32_t key, bool ctrl) {
           f.CalcScrollPos();
         }
       }
-      f.WantX = f.CurX;
+      f.WantX = f.DrawnX(f.CurX, f.CurY);
       f.UnSelect();
       break;
     case kUp:  // vertical moves aim for WantX and leave it as it is
@@ -185,14 +186,14 @@ void MoveCursor(frmMain& f, int32_t key, bool ctrl) {
       f.CurY = std::max(f.CurY - 1, 0);
       ScrollUpTest(f, f.CurY);
       f.CalcScrollPos();
-      f.CurX = std::min(f.WantX, Len(f.CurY));
+      f.CurX = f.TextX(f.WantX, f.CurY);
       f.UnSelect();
       break;
     case kDown:
       FormateLine(f.CurY);
       f.CurY = std::min(f.CurY + 1, LineCount() - 1);
       ScrollDownTest(f, f.CurY);
-      f.CurX = std::min(f.WantX, Len(f.CurY));
+      f.CurX = f.TextX(f.WantX, f.CurY);
       f.CalcScrollPos();
       f.UnSelect();
       break;
@@ -232,7 +233,7 @@ void MoveSelectionEnd(frmMain& f, int32_t key, bool ctrl) {
           f.SelEndX = Len(f.SelEndY);
         }
       }
-      f.WantX = f.SelEndX;
+      f.WantX = f.DrawnX(f.SelEndX, f.SelEndY);
       break;
     case kLeft:
       if (--f.SelEndX < 0) {
@@ -245,19 +246,19 @@ void MoveSelectionEnd(frmMain& f, int32_t key, bool ctrl) {
           f.CalcScrollPos();
         }
       }
-      f.WantX = f.SelEndX;
+      f.WantX = f.DrawnX(f.SelEndX, f.SelEndY);
       break;
     case kUp:
       f.SelEndY = std::max(f.SelEndY - 1, 0);
       ScrollUpTest(f, f.SelEndY);
       f.CalcScrollPos();
-      f.SelEndX = std::min(f.WantX, Len(f.SelEndY));
+      f.SelEndX = f.TextX(f.WantX, f.SelEndY);
       break;
     case kDown:
       f.SelEndY = std::min(f.SelEndY + 1, LineCount() - 1);
       ScrollDownTest(f, f.SelEndY);
       f.CalcScrollPos();
-      f.SelEndX = std::min(f.WantX, Len(f.SelEndY));
+      f.SelEndX = f.TextX(f.WantX, f.SelEndY);
       break;
     default:  // Shift itself anchors a new selection at the cursor
       if (!f.GetSelect()) f.UnSelect();

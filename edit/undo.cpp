@@ -68,7 +68,7 @@ void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
   f.SelStartY = c.SelStartY;
   f.SelEndX = c.SelEndX;
   f.SelEndY = c.SelEndY;
-  f.WantX = f.CurX;
+  f.WantX = f.DrawnX(f.CurX, f.CurY);
   f.scOCYP = f.CurY;
   f.TopLine = std::clamp(topLine, 0, std::max(modSTR::LineCount() - 1, 0));
   // The cursor row comes into view with the margin the arrow keys keep.
@@ -78,6 +78,7 @@ void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
   else if (f.CurY - f.TopLine > room)
     f.TopLine = f.CurY - room;
   f.CalcScrollPos();
+  f.FollowCaret();
   f.scOYP = -1;
   f.DrawBOX();
   FollowModified(f);

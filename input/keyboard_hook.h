@@ -11,6 +11,9 @@ namespace modKeybHook {
 extern platform::HookHandle HookHandle;
 extern platform::WndProc OldWndProc;
 extern int16_t WheelDir;
+// What the sideways wheel turned short of a whole column, in wheel units
+// times columns per notch: a touchpad's small steps add up.
+extern int32_t SidewaysRest;
 // The window whose KeyPress and ScrollUpDown the hook and the procedure call.
 extern frmMain* Main;
 

@@ -4,6 +4,7 @@
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "render/view_geometry.h"
 
 using modSTR::LineCount;
 using modSTR::Lines;
@@ -34,10 +35,14 @@ bool InRange(double L) {
   return L >= 0 && L < LineCount();
 }
 
-// The gap between characters of line L nearest to the pointer.
+// x where the text area begins; left of it lies the gutter.
+int TextArea(const frmMain& f) {
+  return view::AcrossOf(f).TextArea();
+}
+
+// The gap between characters of line L nearest to the pointer, by their drawn columns.
 int32_t ColumnAt(const frmMain& f, float X, int32_t L) {
-  const double c = std::floor((f.CharWidth / 2.0 + X - 44) / f.CharWidth);
-  return RoundInto(c, 0, Len(L));
+  return static_cast<int32_t>(view::NearestColumn(Lines[L].Text, view::AcrossOf(f).At(X)));
 }
 
 void SelectFromCursor(frmMain& f) {
@@ -67,7 +72,7 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
       scOYP = -1;
       CurX = ColumnAt(*this, X, CurY);
     }
-    if (X > 41 && X < BoxWidth - 16) {
+    if (X > TextArea(*this) && X < BoxWidth - 16) {
       mnuEdit_Click();
       RunMenuItem(svc.menu->Popup());
     }
@@ -75,8 +80,9 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
 
   if (X < BoxWidth - 16) {
     const double L = LineAt(*this, Y);
+    const bool gutter = X < TextArea(*this);
     if (Button == 1) {
-      if (InRange(L) && X < 41) {
+      if (InRange(L) && gutter) {
         CurY = static_cast<int32_t>(L);
         CurX = Len(CurY);
         Lines[CurY].Mark = 0;
@@ -85,7 +91,7 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
         CurY = static_cast<int32_t>(L);
         CurX = ColumnAt(*this, X, CurY);
         SelectFromCursor(*this);
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
       } else if (InRange(L) && Shift == 1) {
         SelStartX = CurX;
         SelStartY = CurY;
@@ -93,16 +99,16 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
         SelEndX = ColumnAt(*this, X, SelEndY);
         scOYP = -1;
         DrawBOX();
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
       } else if (InRange(L)) {
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
       } else if (L >= LineCount()) {
         CurY = LineCount() - 1;
         CurX = Len(CurY);
-        WantX = CurX;
+        WantX = DrawnX(CurX, CurY);
         SelectFromCursor(*this);
       }
-    } else if (Button == 2 && X < 41 && InRange(L)) {
+    } else if (Button == 2 && gutter && InRange(L)) {
       Lines[static_cast<int32_t>(L)].Mark = 1;
       scOYP = -1;
       DrawBOX();
@@ -125,8 +131,8 @@ void frmMain::pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
   // Only a left drag moves the selection; every other move is left unrecorded,
   // so that passing over a long line copies nothing.
   if (Button == 1 && Recorded(StepKind::Other, [&] { pc_MouseMove(Button, Shift, X, Y); })) return;
-  svc.host->SetPointer(X >= 42 && X < BoxWidth - 16 ? platform::Pointer::IBeam
-                                                    : platform::Pointer::Arrow);
+  svc.host->SetPointer(X >= TextArea(*this) + 1 && X < BoxWidth - 16 ? platform::Pointer::IBeam
+                                                                     : platform::Pointer::Arrow);
 
   if (Button == 4) {
     // Panning speeds up with the distance from the press point; far away the

@@ -28,6 +28,8 @@ using HookHandle = intptr_t;
 using HookProc = int32_t (*)(int32_t code, int32_t wParam, int32_t lParam);
 using WndProc = int32_t (*)(int32_t hwnd, uint32_t msg, int32_t wParam, int32_t lParam);
 constexpr uint32_t WM_MOUSEWHEEL = 522;
+// The sideways wheel or swipe: wParam as for WM_MOUSEWHEEL, the delta positive to the right.
+constexpr uint32_t WM_MOUSEHWHEEL = 526;
 
 // The main window and the system services around it.
 class Host {

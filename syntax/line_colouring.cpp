@@ -12,6 +12,7 @@ int16_t IsTechSymb(std::string_view S) {
   if (S.size() != 1) return 0;
   switch (S[0]) {
     case ' ':
+    case '\t':
     case ',':
     case '.':
     case '(':
@@ -55,9 +56,10 @@ size_t KeywordAt(std::string_view s, size_t p) {
   return 0;
 }
 
-// A comment starts at p: an apostrophe, or "rem " in any case.
+// A comment starts at p: an apostrophe, or "rem" in any case before a space or a tab.
 bool CommentAt(std::string_view s, size_t p) {
-  return s[p] == '\'' || ((s[p] | 0x20) == 'r' && LowerMatches(s, p, "rem "));
+  return s[p] == '\'' ||
+         ((s[p] | 0x20) == 'r' && (LowerMatches(s, p, "rem ") || LowerMatches(s, p, "rem\t")));
 }
 
 // A keyword after a quote with no partner stands in a string still being

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-// -1 when S is exactly one of the word separators: space , . ( ) @ # ;
+// -1 when S is exactly one of the word separators: space tab , . ( ) @ # ;
 int16_t IsTechSymb(std::string_view S);
-// Where the comment of line text s begins: an apostrophe, or "rem " in any
-// case, outside a closed string literal; s.size() when it has none.
+// Where the comment of line text s begins: an apostrophe, or "rem" in any
+// case before a space or a tab, outside a closed string literal; s.size()
+// when it has none.
 size_t CommentStart(std::string_view s);
 // Rebuilds the coloured runs of line Y and recases its keywords; the insides
 // of string literals, closed or still open, are left as written. A line kept

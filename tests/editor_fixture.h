@@ -25,6 +25,7 @@ struct TestEditor {
     modKeybHook::HookHandle = 0;
     modKeybHook::OldWndProc = nullptr;
     modKeybHook::WheelDir = 0;
+    modKeybHook::SidewaysRest = 0;
     modKeybHook::Main = nullptr;
     modSettings::LoadSettings();
     host.onMoveCanvas = [this](int, int, int w, int h) {
@@ -52,7 +53,7 @@ struct TestEditor {
     for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
     form.CurX = form.CurY = form.WantX = 0;
     form.UnSelect();
-    form.TopLine = 0;
+    form.TopLine = form.LeftCol = 0;
     form.scOYP = -1;
     form.ClearHistory();
   }

@@ -15,6 +15,7 @@ inline void ResetModules() {
   modKeybHook::HookHandle = 0;
   modKeybHook::OldWndProc = nullptr;
   modKeybHook::WheelDir = 0;
+  modKeybHook::SidewaysRest = 0;
   modKeybHook::Main = nullptr;
 }
 
@@ -22,7 +23,7 @@ inline void ResetModules() {
 inline void Load(frmMain& f, const std::vector<std::string>& lines) {
   modSTR::Lines.assign(lines.size(), LineRec{});
   for (size_t i = 0; i < lines.size(); ++i) modSTR::Lines[i].Text = lines[i];
-  f.CurX = f.CurY = f.WantX = f.TopLine = 0;
+  f.CurX = f.CurY = f.WantX = f.TopLine = f.LeftCol = 0;
   f.UnSelect();
   f.scOYP = -1;
   f.DrawBOX();

@@ -131,7 +131,11 @@ int32_t CanvasWidget::DefaultProc(int32_t hwnd, uint32_t msg, int32_t, int32_t) 
   const auto at = Canvases().find(hwnd);
   if (at == Canvases().end()) return 0;
   CanvasWidget* c = at->second;
-  if (msg == platform::WM_MOUSEWHEEL && c->wheel_) c->QWidget::wheelEvent(c->wheel_);
+  // The wheel passed on goes on to the widget's parent, once for both directions.
+  if ((msg == platform::WM_MOUSEWHEEL || msg == platform::WM_MOUSEHWHEEL) && c->wheel_) {
+    c->QWidget::wheelEvent(c->wheel_);
+    c->wheel_ = nullptr;
+  }
   return 0;
 }
 
@@ -208,24 +212,34 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void CanvasWidget::wheelEvent(QWheelEvent* e) {
   // Qt turns Alt+wheel into a horizontal turn; for the canvas it is the wheel.
+  const bool alt = e->modifiers() & Qt::AltModifier;
   int delta = e->angleDelta().y();
-  if (delta == 0 && (e->modifiers() & Qt::AltModifier)) delta = e->angleDelta().x();
-  if (delta == 0) return QWidget::wheelEvent(e);  // a tilt or a touchpad phase: no wheel message
-  const Qt::MouseButtons b = e->buttons();
-  const Qt::KeyboardModifiers m = e->modifiers();
+  if (delta == 0 && alt) delta = e->angleDelta().x();
+  // A tilt or sideways swipe is the sideways wheel, whose delta counts to the
+  // right where Qt's counts to the left.
+  const int sideways = alt ? 0 : -e->angleDelta().x();
+  if (delta == 0 && sideways == 0) return QWidget::wheelEvent(e);  // a touchpad phase
+  e->accept();
+  wheel_ = e;
+  if (delta != 0) SendWheel(platform::WM_MOUSEWHEEL, delta, *e);
+  if (sideways != 0) SendWheel(platform::WM_MOUSEHWHEEL, sideways, *e);
+  wheel_ = nullptr;
+}
+
+// A wheel message with this delta and the event's keys and position.
+void CanvasWidget::SendWheel(uint32_t msg, int delta, const QWheelEvent& e) {
+  const Qt::MouseButtons b = e.buttons();
+  const Qt::KeyboardModifiers m = e.modifiers();
   const uint32_t keys = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
                         (m & Qt::ShiftModifier ? 4 : 0) | (m & Qt::ControlModifier ? 8 : 0) |
                         (b & Qt::MiddleButton ? 16 : 0) | (b & Qt::XButton1 ? 32 : 0) |
                         (b & Qt::XButton2 ? 64 : 0);
   const auto high = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(delta, -32768, 32767)));
   const auto wParam = static_cast<int32_t>(uint32_t{high} << 16 | keys);
-  const QPoint g = e->globalPosition().toPoint();
+  const QPoint g = e.globalPosition().toPoint();
   const auto lParam = static_cast<int32_t>(static_cast<uint32_t>(g.y() & 0xFFFF) << 16 |
                                            static_cast<uint32_t>(g.x() & 0xFFFF));
-  e->accept();
-  wheel_ = e;
-  proc_(handle_, platform::WM_MOUSEWHEEL, wParam, lParam);
-  wheel_ = nullptr;
+  proc_(handle_, msg, wParam, lParam);
 }
 
 // --- the services ---

@@ -49,6 +49,8 @@ class CanvasWidget : public QWidget {
   // One of the editor's mouse handlers, with Button, Shift and the position.
   void SendMouse(void (frmMain::*handler)(int16_t, int16_t, float, float), int16_t button,
                  const QMouseEvent& e);
+  // The wheel message msg to the canvas's procedure, with the event's keys and position.
+  void SendWheel(uint32_t msg, int delta, const QWheelEvent& e);
 
   frmMain* form_ = nullptr;
   int32_t handle_;

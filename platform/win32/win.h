@@ -1,8 +1,8 @@
 #pragma once
 // <windows.h> for the layer. Its macros would rename names of the editor and
 // of the platform interface (TextOut, SetWindowsHookEx, CallWindowProc,
-// ReplaceText, WM_MOUSEWHEEL, RGB), so they go; the layer calls the ...W forms
-// by name.
+// ReplaceText, WM_MOUSEWHEEL, WM_MOUSEHWHEEL, RGB), so they go; the layer calls the ...W
+// forms by name.
 #include <windows.h>
 // The headers below need <windows.h> first.
 #include <commdlg.h>
@@ -14,6 +14,7 @@
 #undef CallWindowProc
 #undef ReplaceText
 #undef WM_MOUSEWHEEL
+#undef WM_MOUSEHWHEEL
 #undef RGB
 
 // The object a window was created for (CreateWindowEx's last argument), kept

@@ -369,7 +369,7 @@ TEST_F(FilesTest, TidyAllTidiesEveryLineAsOneStep) {
   EXPECT_EQ(Caption(), "*tidy.bas - Form1");
   Key(Qt::Key_S, Qt::ControlModifier);
   const std::string tidy =
-      "Dim a0 = 0\nFor i = 1 To 10: Print i, a\n\tif i>5 Then Print \"x=\"; i * 2\n"
+      "Dim a0 = 0\nFor i = 1 To 10: Print i, a\n\tIf i>5 Then Print \"x=\"; i * 2\n"
       "Next i ' loop end\n";
   EXPECT_EQ(Get(path), tidy + "Dim a4 = 4\n" + tidy.substr(tidy.find("\nFor") + 1));
   Key(Qt::Key_Z, Qt::ControlModifier);

@@ -84,12 +84,17 @@ TEST_P(WheelPacking, PacksDeltaAndKeyState) {
 INSTANTIATE_TEST_SUITE_P(Wheel, WheelPacking, ::testing::ValuesIn(kWheelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WheelMessageTest, ASidewaysTiltIsNoWheelMessage) {
+TEST_F(WheelMessageTest, ASidewaysTiltIsTheSidewaysWheelNotTheWheel) {
   window->Host().SetCanvasWndProc(window->Host().CanvasHandle(), &RecordingProc);
   messages.clear();
-  Turn(QPoint(120, 0));
+  Turn(QPoint(120, 0));  // Qt counts to the left, the message to the right
+  Turn(QPoint(-30, 0), Qt::NoButton, Qt::ShiftModifier);
   Turn(QPoint(0, 0));
-  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].msg, platform::WM_MOUSEHWHEEL);
+  EXPECT_EQ(static_cast<uint32_t>(messages[0].wParam), 0xFF880000);
+  EXPECT_EQ(messages[1].msg, platform::WM_MOUSEHWHEEL);
+  EXPECT_EQ(static_cast<uint32_t>(messages[1].wParam), 0x001E0004);
 }
 
 TEST_F(WheelMessageTest, EachNotchScrollsThreeLines) {

@@ -38,8 +38,8 @@ TEST_P(KeyTest, EditsTheLineAndMovesTheCursor) {
   EXPECT_EQ(Texts(), e.after);
   ExpectCursor(e.curX, e.curY);
   ExpectCollapsed();
-  EXPECT_EQ(f.WantX, f.CurX);
-  EXPECT_EQ(f.scOYP, f.TopLine);  // repainted in full
+  EXPECT_EQ(f.WantX, f.DrawnX(f.CurX, f.CurY));  // the column as drawn, tabs counted out
+  EXPECT_EQ(f.scOYP, f.TopLine);                 // repainted in full
 }
 
 const Edit kTyping[] = {

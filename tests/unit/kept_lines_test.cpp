@@ -274,7 +274,7 @@ TEST_F(KeptLinesTest, TidyAllTidiesEveryLineAsOneUndoStep) {
   // Spaced and recased as painting and leaving would; the line carried on
   // from a comment is only spaced.
   const std::vector<std::string> tidy = {"Dim a = 1", "' note _", "print x, y",
-                                         "\tif a = 1 Then End", "x = y + 1"};
+                                         "\tIf a = 1 Then End", "x = y + 1"};
   EXPECT_EQ(Texts(), tidy);
   EXPECT_TRUE(f.Modified());
   EXPECT_EQ(ed.host.caption, "*prog.bas - Form1");
@@ -293,7 +293,7 @@ TEST_F(KeptLinesTest, TidyAllTidiesEveryLineAsOneUndoStep) {
   EXPECT_EQ(Texts(), tidy);
   Type(kCtrlS);
   EXPECT_EQ(files.disk["/p/prog.bas"],
-            "Dim a = 1\n' note _\nprint x, y\n\tif a = 1 Then End\nx = y + 1\n");
+            "Dim a = 1\n' note _\nprint x, y\n\tIf a = 1 Then End\nx = y + 1\n");
 }
 
 TEST_F(KeptLinesTest, TidyAllFromTheMenuAndOnATidyDocument) {

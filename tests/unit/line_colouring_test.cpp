@@ -127,6 +127,16 @@ TEST_F(Colouring, EdgeCases) {
        "Byval Elseif Ucase$"},
       {q + "unclosed 12", {{q + "unclosed ", clrText}, {"12", clrNumber}}, ""},
       {"a$ 9x", {{"a$ ", clrText}, {"9", clrNumber}, {"x", clrText}}, ""},
+      // A tab parts words as a space does, also before a comment's "rem".
+      {"\tif\tx then",
+       {{"\t", clrText}, {"If", clrKeyword}, {"\tx ", clrText}, {"Then", clrKeyword}},
+       "\tIf\tx Then"},
+      {"\t\tprint\t", {{"\t\t", clrText}, {"Print", clrKeyword}, {"\t", clrText}}, "\t\tPrint\t"},
+      {"REM\tprint it", {{"REM\tprint it", clrComment}}, ""},
+      {"x = 1\trem\tdim",
+       {{"x = ", clrText}, {"1", clrNumber}, {"\t", clrText}, {"rem\tdim", clrComment}},
+       ""},
+      {"rem\t", {{"rem\t", clrComment}}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Colour(c.line), c.runs) << "[" << c.line << "]";
@@ -195,8 +205,9 @@ TEST_F(Colouring, CommentEndingInContinuationTakesTheNextLine) {
 }
 
 TEST_F(Colouring, SeparatorTest) {
-  for (const char* s : {" ", ",", ".", "(", ")", "@", "#", ";"}) EXPECT_EQ(IsTechSymb(s), -1) << s;
-  for (const char* s : {"", "  ", "\t", "=", "+", ":", "'", "\"", "$", "a", "\xA0"})
+  for (const char* s : {" ", "\t", ",", ".", "(", ")", "@", "#", ";"})
+    EXPECT_EQ(IsTechSymb(s), -1) << s;
+  for (const char* s : {"", "  ", "\t\t", "=", "+", ":", "'", "\"", "$", "a", "\xA0", "\v"})
     EXPECT_EQ(IsTechSymb(s), 0) << "[" << s << "]";
 }
 
@@ -253,7 +264,8 @@ void RefColour(std::vector<ReferenceLine>& doc, size_t Y) {
     const char c = scan[p - 1];
     bool comment = false, done = false;
     if (!RefSep(scan, p)) {
-      if (c == '\'' || RefLower(scan.substr(p - 1, 4)) == "rem ") {
+      const std::string four = RefLower(scan.substr(p - 1, 4));
+      if (c == '\'' || four == "rem " || four == "rem\t") {
         comment = true;
       } else if (c == '"' && scan.find('"', p) != std::string::npos) {
         const size_t q = scan.find('"', p) + 1;
@@ -308,11 +320,12 @@ void RefColour(std::vector<ReferenceLine>& doc, size_t Y) {
 // Lines made of the pieces the colourer tells apart, in any order and case.
 std::vector<std::string> GeneratedDocument(size_t count) {
   static const std::vector<std::string> pieces = {
-      "dim",    "DIM",  "Print", "pRiNt", "lcase$", "ucase$(", "mid$", "end", "elseif", "as",
-      "string", "x",    "name$", "lorem", "rem ",   "REM ",    "rem",  "'",   "\"",     "\"hi\"",
-      " ",      "  ",   ",",     ".",     "(",      ")",       "@",    "#",   ";",      "=",
-      "+",      ":",    "\t",    "0",     "12",     "3.5",     "x1",   "_",   " _",     "\xC9t\xC9",
-      "\xE9",   "\x8A", "if",    "then",  "for",    "to",      "next", "ifx", "dimmer", "a=b",
+      "dim",  "DIM",    "Print", "pRiNt", "lcase$", "ucase$(",   "mid$", "end",  "elseif",
+      "as",   "string", "x",     "name$", "lorem",  "rem ",      "REM ", "rem",  "'",
+      "\"",   "\"hi\"", "rem\t", "\t\t",  " ",      "  ",        ",",    ".",    "(",
+      ")",    "@",      "#",     ";",     "=",      "+",         ":",    "\t",   "0",
+      "12",   "3.5",    "x1",    "_",     " _",     "\xC9t\xC9", "\xE9", "\x8A", "if",
+      "then", "for",    "to",    "next",  "ifx",    "dimmer",    "a=b",
   };
   std::mt19937 rng(2026);
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 14);

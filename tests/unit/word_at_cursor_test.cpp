@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"abc.", 4, "abc", 1, 3}, WordCase{"abc. x", 4, "", 0, 0},
         WordCase{"x=y+1", 0, "x=y+1", 1, 5}, WordCase{"x=y+1", 3, "x=y+1", 1, 5},
         WordCase{"x=y+1", 5, "x=y+1", 1, 5},
-        // Every separator bounds a word; quotes, $, apostrophe and tab do not.
-        WordCase{"a b,c.d(e)f@g#h;i", 8, "e", 9, 9}, WordCase{"@#;x$'\t\"y;", 5, "x$'\t\"y", 4, 9},
+        // Every separator bounds a word, a tab too; quotes, $ and apostrophe do not.
+        WordCase{"a b,c.d(e)f@g#h;i", 8, "e", 9, 9}, WordCase{"@#;x$'\"y;", 5, "x$'\"y", 4, 8},
+        WordCase{"\tprint\tx", 1, "print", 2, 6}, WordCase{"\tprint\tx", 7, "x", 8, 8},
         // Lines without a word.
         WordCase{"", 0, "", 0, 0}, WordCase{"", 5, "", 0, 0}, WordCase{".", 0, "", 0, 0},
         WordCase{".", 1, "", 0, 0}, WordCase{" ,.()@#;", 4, "", 0, 0},

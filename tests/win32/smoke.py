@@ -558,6 +558,72 @@ try:
     wait_for(lambda: window("tidybas"), "the question about unsaved changes")
     keys("n")
     wait_for(lambda: proc.poll() is not None, "the program to end")
+
+    # The view: a 300-character line, tab-indented lines and 123,457 lines,
+    # so that the gutter has six digits to show.
+    STRING = (192, 64, 32)  # the colour of string literals
+    KEYWORD = (0, 0, 128)
+    BLACK = (0, 0, 0)
+    view = os.path.join(folder, "view.bas")
+    long_line = "a" * 288 + ' = "the end"'
+    with open(view, "wb") as f:
+        f.write(("\r\n".join([long_line, "\tprint a", "x", "    print a", "x", "\t\tprint b",
+                               "x", "        print b"] + ["x"] * (123457 - 8)) + "\r\n").encode())
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + view.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window(r"view\.bas - Form1"), 'the window "view.bas - Form1"')
+    time.sleep(0.5)
+
+    def row_pixels(s, row, colour, x0=0, x1=785):
+        y0 = oy + row * line_height
+        return [x for x in range(x0, x1)
+                if any(s.pixel(ox + x, y) == colour for y in range(y0 + 1, y0 + line_height - 1))]
+
+    s = Screen()
+    # Six digits need a gutter to x = 56 (the text starts at 60 and tabs reach to 4 columns).
+    check(s.pixel(ox + 56, oy + 200) == (128, 128, 128) and s.pixel(ox + 40, oy + 200) ==
+          (200, 200, 200), "with 123,457 lines the gutter widens to x = 56")
+    check(not row_pixels(s, 0, STRING), "the end of the long line lies right of the view")
+    rows = {row: row_pixels(s, row, KEYWORD, 60) for row in (1, 3, 5, 7)}
+    check(rows[1] and rows[1] == rows[3] and rows[5] and rows[5] == rows[7] and
+          60 + 4 * char_width <= rows[1][0] < 60 + 5 * char_width and
+          rows[5][0] - rows[1][0] == 4 * char_width,
+          "tab-indented lines line up with space-indented ones, keywords recased: %r"
+          % [r[:1] for r in rows.values()])
+
+    click(300, 3)  # on line 0, then to its end
+    keys("End")
+    shown = []
+    for _ in range(10):  # the caret blinks: look a few times
+        s = Screen()
+        strings = row_pixels(s, 0, STRING)
+        # Drawn two pixels wide by a repaint, one pixel wide by the blink.
+        bars = [x for x in range(60, 783)
+                if all(s.pixel(ox + x, oy + y) == BLACK for y in range(2, line_height - 2))]
+        shown.append((strings[-1] if strings else None, bars, strings[:1]))
+        time.sleep(0.15)
+    caret = [bars for end, bars, _ in shown if bars]
+    check(caret and all(end is not None and end < bars[0] < 785 - 2 for end, bars, _ in shown
+                        if bars),
+          "End on a 300-character line: the view scrolls, the caret shows right after the text: %r"
+          % shown[:2])
+    before = shown[0][2][0] if shown[0][2] else None  # where the string starts
+    xdo("mousemove", str(ox + 300), str(oy + 100))
+    xdo("keydown", "shift")
+    xdo("click", "4")
+    xdo("keyup", "shift")
+    time.sleep(0.5)
+    after = row_pixels(Screen(), 0, STRING)
+    check(before is not None and after and after[0] == before + 8 * char_width,
+          "Shift+wheel scrolls eight columns to the left: %r, %r" % (before, after[:1]))
+    keys("ctrl+End")
+    time.sleep(0.5)
+    s = Screen()
+    check(row_pixels(s, 26, BLACK, 0, 8) and row_pixels(s, 26, BLACK, 40, 48) and
+          not row_pixels(s, 26, BLACK, 48, 56),
+          "line 123456's number is drawn whole, all six digits left of the gutter line")
+    keys("alt+F4")
+    wait_for(lambda: proc.poll() is not None, "the program to end")
     shutil.rmtree(folder)
 finally:
     if proc.poll() is None:
