@@ -145,7 +145,9 @@ void Backspace(frmMain& f, const std::string& T) {
     const int32_t w = modSettings::TabSize, at = f.DrawnX(f.CurX, f.CurY);
     const int32_t r = at % w == 0 ? w : at % w;
     LineText& text = Lines[f.CurY].Text;
-    if (f.CurX == len && SpacesOnly(std::string_view(T).substr(static_cast<size_t>(len - r)))) {
+    // (Counted in drawn columns: a tab before the spaces may leave fewer of them.)
+    if (f.CurX == len && r <= len &&
+        SpacesOnly(std::string_view(T).substr(static_cast<size_t>(len - r)))) {
       text.resize(static_cast<size_t>(len - r));
       f.CurX -= r;
     } else {

@@ -108,6 +108,9 @@ const Edit kBackspaces[] = {
     {"SpacesNotAtTheEnd", "        x", 8, kBackspace, {"above", "       x", "below"}, 7, 1},
     {"ColumnZeroJoinsTheLineAbove", "abc", 0, kBackspace, {"aboveabc", "below"}, 5, 0},
     {"ColumnZeroOfAnEmptyLine", "", 0, kBackspace, {"above", "below"}, 5, 0},
+    // A tab reaches a stop by itself: only the tab goes, and no spaces that are not there.
+    {"ALoneTab", "\t", 1, kBackspace, {"above", "", "below"}, 0, 1},
+    {"SpacesAfterATab", "\t  ", 3, kBackspace, {"above", "\t", "below"}, 1, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Backspace, KeyTest, ::testing::ValuesIn(kBackspaces),
                          [](const auto& info) { return std::string(info.param.name); });
