@@ -57,6 +57,7 @@ void UndoHistory::Begin(const Caret& caret, int32_t topLine, StepKind kind) {
   begin_ = caret;
   lines0_ = LineCount();
   events_.clear();
+  above_.clear();
   copy_.clear();
   covered_ = false;
   Lines.Watch(this);
@@ -84,16 +85,11 @@ void UndoHistory::Cover(int32_t lo, int32_t hi) {
     lines0_ = LineCount();  // the range is empty yet: the count so far is its base
   }
   if (lo < a_) {
-    std::vector<LineRec> more;
-    more.reserve(static_cast<size_t>(a_ - lo));
-    for (int32_t i = lo; i < a_; ++i) more.push_back(Original(i));
-    copy_.insert(copy_.begin(), std::make_move_iterator(more.begin()),
-                 std::make_move_iterator(more.end()));
+    for (int32_t i = a_ - 1; i >= lo; --i) above_.push_back(Original(i));
     a_ = lo;
   }
-  const int32_t end = a_ + static_cast<int32_t>(copy_.size()) + LineCount() - lines0_;
+  const int32_t end = a_ + Kept() + LineCount() - lines0_;
   hi = std::min(hi, LineCount() - 1);
-  if (hi >= end) copy_.reserve(copy_.size() + static_cast<size_t>(hi - end + 1));
   for (int32_t i = end; i <= hi; ++i) copy_.push_back(Original(i));
 }
 
@@ -105,8 +101,7 @@ void UndoHistory::Shift(int32_t from, int32_t by) {
 
 void UndoHistory::Writing(int32_t Y) {
   // Most writes fall in the range already: a paste fills the lines it made.
-  if (covered_ && Y >= a_ && Y < a_ + static_cast<int32_t>(copy_.size()) + LineCount() - lines0_)
-    return;
+  if (covered_ && Y >= a_ && Y < a_ + Kept() + LineCount() - lines0_) return;
   Cover(Y, Y);
 }
 
@@ -159,8 +154,17 @@ void UndoHistory::Amend(Step& s, int32_t Y, const std::string& before) {
 void UndoHistory::End(const Caret& caret) {
   recording_ = false;
   Lines.Watch(nullptr);
-  std::vector<LineRec> copy = std::move(copy_);
+  // The range's lines in order: those taken in above its start come last first.
+  std::vector<LineRec> copy;
+  if (above_.empty()) {
+    copy = std::move(copy_);
+  } else {
+    copy.reserve(static_cast<size_t>(Kept()));
+    std::move(above_.rbegin(), above_.rend(), std::back_inserter(copy));
+    std::move(copy_.begin(), copy_.end(), std::back_inserter(copy));
+  }
   std::vector<Event> events = std::move(events_);
+  above_.clear();
   copy_.clear();
   events_.clear();
   if (abandoned_) return;

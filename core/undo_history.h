@@ -119,9 +119,13 @@ class UndoHistory : private LineWatcher {
   StepKind kind_ = StepKind::Other;
   Caret begin_;
   int32_t beginTop_ = 0;
-  bool covered_ = false;       // the command changed lines: a_ and copy_ hold the range
-  int32_t a_ = 0;              // first line of the range
-  int32_t lines0_ = 0;         // line count at the start
-  std::vector<LineRec> copy_;  // the range's lines as they were
+  bool covered_ = false;  // the command changed lines: a_ and copy_ hold the range
+  int32_t a_ = 0;         // first line of the range
+  int32_t lines0_ = 0;    // line count at the start
+  // The range's lines as they were: those it took in above where it began,
+  // last first, so that a range growing upwards costs no more than one growing down.
+  std::vector<LineRec> above_;
+  std::vector<LineRec> copy_;  // from where it began on
+  int32_t Kept() const { return static_cast<int32_t>(above_.size() + copy_.size()); }
   std::vector<Event> events_;
 };
