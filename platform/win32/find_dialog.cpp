@@ -99,6 +99,16 @@ void Win32SearchWindow::SetBoxText(int id, const std::string& text) {
   SendMessageW(box, EM_SETSEL, w.size(), w.size());
 }
 
+bool Win32SearchWindow::SelectAll(const MSG& msg) const {
+  if (!window_ || msg.message != WM_KEYDOWN || msg.wParam != 'A' || GetKeyState(VK_CONTROL) >= 0 ||
+      GetKeyState(VK_MENU) < 0)
+    return false;
+  if (msg.hwnd != GetDlgItem(window_, kText1) && msg.hwnd != GetDlgItem(window_, kText2))
+    return false;
+  SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+  return true;
+}
+
 LRESULT CALLBACK Win32SearchWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = WindowOwner<Win32SearchWindow>(hwnd, msg, lParam);
   // Nothing reaches the handlers while the window is made or destroyed.

@@ -343,6 +343,7 @@ int Win32Window::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // The dialogs' keys: Tab between their controls, Enter and Escape for their buttons.
+    if (find_.SelectAll(msg) || replace_.SelectAll(msg)) continue;
     if (HWND find = find_.Window(); find && IsDialogMessageW(find, &msg)) continue;
     if (HWND replace = replace_.Window(); replace && IsDialogMessageW(replace, &msg)) continue;
     TranslateMessage(&msg);
@@ -433,6 +434,20 @@ LRESULT Win32Window::OnCanvas(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       int16_t code = typed_.Code(static_cast<wchar_t>(wParam));
       if (code >= 0) f.pc_KeyPress(code);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      // Ctrl+Backspace is 127 from the key itself: Wine's TranslateMessage
+      // makes it 8, Windows' 127, and the editor must see one code on both.
+      if (wParam != VK_BACK || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0)
+        return -1;
+      // The character TranslateMessage queued for this key is dropped.
+      MSG typed;
+      if (PeekMessageW(&typed, canvas_, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+          (typed.wParam == 8 || typed.wParam == 127))
+        PeekMessageW(&typed, canvas_, WM_CHAR, WM_CHAR, PM_REMOVE);
+      int16_t code = 127;
+      f.pc_KeyPress(code);
       return 0;
     }
     case WM_SETCURSOR:
