@@ -23,6 +23,7 @@ void Win32SearchWindow::MakeWindow(const wchar_t* caption, int width, int height
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &Proc;
     wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIconSm = AppIcon(GetSystemMetrics(SM_CXSMICON));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClass;

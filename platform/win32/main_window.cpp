@@ -272,7 +272,8 @@ Win32Window::Win32Window(HINSTANCE instance) {
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIcon = AppIcon(GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = AppIcon(GetSystemMetrics(SM_CXSMICON));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = CreateSolidBrush(0xE0E0E0);  // RGB(224, 224, 224)
     wc.lpszClassName = kWindowClass;
@@ -280,7 +281,7 @@ Win32Window::Win32Window(HINSTANCE instance) {
     // The canvas sets its pointer itself and paints every pixel: no class cursor, no background.
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &CanvasProc;
-    wc.hIcon = nullptr;
+    wc.hIcon = wc.hIconSm = nullptr;
     wc.hCursor = nullptr;
     wc.hbrBackground = nullptr;
     wc.lpszClassName = kCanvasClass;
