@@ -28,8 +28,10 @@ snapshot() {
   local reg
   reg="$(mktemp --suffix=.reg)"
   win reg export 'HKCU\Software' "Z:${reg//\//\\}" /y >/dev/null
-  # The export is UTF-16; Wine's own key of recent files changes on its own.
-  iconv -f UTF-16 -t UTF-8 "$reg" | tr -d '\r'
+  # The export is UTF-16. Keys without values are left out: a new Wine prefix
+  # lacks parents that Windows always has (Software\Classes\Applications...),
+  # which the install makes and the uninstall rightly keeps.
+  iconv -f UTF-16 -t UTF-8 "$reg" | tr -d '\r' | awk -v RS= '/\n/' ORS='\n\n'
   rm -f "$reg"
   (cd "$profile" && find . -path ./Temp -prune -o -print | sort)
 }
