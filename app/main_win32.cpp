@@ -12,13 +12,21 @@ constexpr char kUsage[] =
     "  -v, --version  Displays version information.\r\n\r\nArguments:\r\n"
     "  FILE           The BASIC program to edit; a new one when there is no such file yet.\r\n";
 
-// Text for whoever started the program from a console (standard output, or
-// standard error with a nonzero code); a program started from the desktop has
-// nowhere to print and just ends.
+// Text for whoever started the program (standard output, or standard error with
+// a nonzero code). A GUI program typed in cmd.exe gets no standard handles: it
+// writes to the console of the program that started it. One started from the
+// desktop has nowhere to print and just ends.
 int Print(const std::string& text, int code = 0) {
+  const DWORD which = code ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  HANDLE out = GetStdHandle(which);
+  if ((!out || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    out = GetStdHandle(which);
+    if (!out || out == INVALID_HANDLE_VALUE)
+      out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                        nullptr);
+  }
   DWORD written = 0;
-  WriteFile(GetStdHandle(code ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), text.data(),
-            static_cast<DWORD>(text.size()), &written, nullptr);
+  WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   return code;
 }
 

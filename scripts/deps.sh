@@ -31,6 +31,7 @@ CHECK_PACKAGES=(desktop-file-utils appstream lintian)
 # QScintilla is the comparison of the benchmarks only, never part of the program.
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libqscintilla2-qt6-dev)
 # The Windows program: cross compiler, GoogleTest sources, Wine, and the X
-# server, input and clipboard tools of its end-to-end test.
+# server, input and clipboard tools of its end-to-end test; the icon is drawn from
+# the SVG (rsvg-convert, icotool), read back (wrestool) and the installer built (makensis).
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 xvfb xdotool xclip
-  x11-utils imagemagick fonts-liberation2 zip python3)
+  x11-utils imagemagick fonts-liberation2 zip python3 librsvg2-bin icoutils nsis)

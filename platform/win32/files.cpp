@@ -61,6 +61,22 @@ HANDLE CreateTemp(const std::wstring& folder, const std::string& name, std::wstr
   return INVALID_HANDLE_VALUE;
 }
 
+// Puts the written temporary in the target's place. ReplaceFile keeps what the
+// target had besides its bytes (its ACL, attributes, creation time and other
+// streams); only a new file takes the temporary as it is.
+bool Replace(const std::wstring& target, const std::wstring& temp) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
+    return MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+  // A folder of that name stays (Wine's ReplaceFile would move it aside).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                      nullptr, nullptr) != FALSE;
+}
+
 // The file dialogs share everything but the call and the flags.
 std::string AskPath(HWND owner, const std::wstring& start, bool save) {
   std::wstring buffer(32768, L'\0');
@@ -137,8 +153,7 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
   bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   DWORD code = ok ? 0 : GetLastError();
   CloseHandle(file);
-  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (ok && !Replace(target, temp)) {
     ok = false;
     code = GetLastError();
   }

@@ -23,6 +23,7 @@ void Win32SearchWindow::MakeWindow(const wchar_t* caption, int width, int height
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &Proc;
     wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIconSm = AppIcon(GetSystemMetrics(SM_CXSMICON));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClass;
@@ -97,6 +98,16 @@ void Win32SearchWindow::SetBoxText(int id, const std::string& text) {
   SetWindowTextW(box, w.c_str());  // a box raises EN_CHANGE: the Change event
   // Typing goes on after the text, as in a line edit that was just filled.
   SendMessageW(box, EM_SETSEL, w.size(), w.size());
+}
+
+bool Win32SearchWindow::SelectAll(const MSG& msg) const {
+  if (!window_ || msg.message != WM_KEYDOWN || msg.wParam != 'A' || GetKeyState(VK_CONTROL) >= 0 ||
+      GetKeyState(VK_MENU) < 0)
+    return false;
+  if (msg.hwnd != GetDlgItem(window_, kText1) && msg.hwnd != GetDlgItem(window_, kText2))
+    return false;
+  SendMessageW(msg.hwnd, EM_SETSEL, 0, -1);
+  return true;
 }
 
 LRESULT CALLBACK Win32SearchWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

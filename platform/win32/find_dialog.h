@@ -24,6 +24,9 @@ class Win32SearchWindow {
   Win32SearchWindow& operator=(const Win32SearchWindow&) = delete;
   void Attach(frmMain* form) { form_ = form; }
   HWND Window() const { return window_; }  // nullptr while unloaded
+  // Ctrl+A in one of the dialog's boxes selects all of its text (the classic
+  // EDIT control, Wine's too, would take it as a character): true when it was that.
+  bool SelectAll(const MSG& msg) const;
 
  protected:
   // Makes the window and its controls when needed, then shows it.

@@ -272,7 +272,8 @@ Win32Window::Win32Window(HINSTANCE instance) {
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIcon = AppIcon(GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = AppIcon(GetSystemMetrics(SM_CXSMICON));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = CreateSolidBrush(0xE0E0E0);  // RGB(224, 224, 224)
     wc.lpszClassName = kWindowClass;
@@ -280,7 +281,7 @@ Win32Window::Win32Window(HINSTANCE instance) {
     // The canvas sets its pointer itself and paints every pixel: no class cursor, no background.
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &CanvasProc;
-    wc.hIcon = nullptr;
+    wc.hIcon = wc.hIconSm = nullptr;
     wc.hCursor = nullptr;
     wc.hbrBackground = nullptr;
     wc.lpszClassName = kCanvasClass;
@@ -343,6 +344,7 @@ int Win32Window::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // The dialogs' keys: Tab between their controls, Enter and Escape for their buttons.
+    if (find_.SelectAll(msg) || replace_.SelectAll(msg)) continue;
     if (HWND find = find_.Window(); find && IsDialogMessageW(find, &msg)) continue;
     if (HWND replace = replace_.Window(); replace && IsDialogMessageW(replace, &msg)) continue;
     TranslateMessage(&msg);
@@ -433,6 +435,20 @@ LRESULT Win32Window::OnCanvas(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       int16_t code = typed_.Code(static_cast<wchar_t>(wParam));
       if (code >= 0) f.pc_KeyPress(code);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      // Ctrl+Backspace is 127 from the key itself: Wine's TranslateMessage
+      // makes it 8, Windows' 127, and the editor must see one code on both.
+      if (wParam != VK_BACK || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0)
+        return -1;
+      // The character TranslateMessage queued for this key is dropped.
+      MSG typed;
+      if (PeekMessageW(&typed, canvas_, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+          (typed.wParam == 8 || typed.wParam == 127))
+        PeekMessageW(&typed, canvas_, WM_CHAR, WM_CHAR, PM_REMOVE);
+      int16_t code = 127;
+      f.pc_KeyPress(code);
       return 0;
     }
     case WM_SETCURSOR:

@@ -17,6 +17,12 @@
 #undef WM_MOUSEHWHEEL
 #undef RGB
 
+// The program's icon in its resources (none in the test programs: Windows' default then).
+inline HICON AppIcon(int size) {
+  return static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+}
+
 // The object a window was created for (CreateWindowEx's last argument), kept
 // in the window's user data from its first message on; nullptr before that.
 template <class T>

@@ -554,6 +554,26 @@ try:
     check(lines[1] == "a = 1", "Shift+Tab outdents a step at a time: %r" % lines[1:2])
     check(lines[2:5] == ["pr", "a = 1", "pr x"],
           "Enter and Escape close the completion list: %r" % lines[2:5])
+
+    # Ctrl+Backspace outdents a selected block. It is read from the key itself:
+    # Wine's WM_CHAR gives it as a plain Backspace, which would delete the selection.
+    set_clipboard("    a = 1\n    b = 2\nc = 3")
+    click(300, 300)
+    keys("ctrl+a", "ctrl+v", "ctrl+Home", "shift+Down", "shift+End", "ctrl+BackSpace")
+    lines = copy_all()
+    check(lines == ["a = 1", "b = 2", "c = 3"], "Ctrl+Backspace outdents the block: %r" % lines)
+
+    # Ctrl+A in the find box selects all of its text: typing then replaces it.
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog")
+    time.sleep(0.5)
+    type_text("zz")
+    keys("ctrl+a")
+    type_text("qq")
+    got = copied("ctrl+a", "ctrl+c")
+    check(got == "qq", "Ctrl+A in the find box selects its text: %r" % got)
+    keys("Escape")
+    wait_for(lambda: window("Find") is None, "the find dialog to hide")
     keys("alt+F4")
     wait_for(lambda: window("tidybas"), "the question about unsaved changes")
     keys("n")
