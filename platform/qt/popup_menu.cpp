@@ -23,6 +23,8 @@ QtPopupMenu::QtPopupMenu(QWidget* parent) : menu_(new QMenu("edit", parent)) {
       {MenuItem::Replace, "Replace\tCtrl+H"},
       {MenuItem::None, nullptr},
       {MenuItem::TidyAll, "Tidy All\tCtrl+Shift+F"},
+      {MenuItem::None, nullptr},
+      {MenuItem::Run, "Run\tF5"},
   };
   for (const auto& e : entries) {
     if (!e.text)
