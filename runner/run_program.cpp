@@ -36,14 +36,14 @@ std::string MakeTempDir() {
   return {};
 }
 
-void RemoveTempDir(run::Session& s) {
-  if (s.tempDir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(s.tempDir, ec);
-  s.tempDir.clear();
-}
-
 }  // namespace
+
+void run::Session::RemoveCopy() {
+  if (tempDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir, ec);
+  tempDir.clear();
+}
 
 std::string run::ExitText(int code, bool crashed) {
   return crashed ? "Ended (stopped or crashed)" : "Exit status " + std::to_string(code);
@@ -78,7 +78,6 @@ void frmMain::RunProgram() {
     if (session->tempDir.empty() ||
         !svc.files->Write(file, docfile::Encode(Lines, FileFormat), error)) {
       svc.files->ShowMessage(docfile::SaveFailed(file, error));
-      RemoveTempDir(*session);
       return;
     }
   }
@@ -93,12 +92,11 @@ void frmMain::RunProgram() {
 
   const std::string dir =
       FilePath.empty() ? session->tempDir : std::filesystem::path(FilePath).parent_path().string();
-  if (RunSession) RemoveTempDir(*RunSession);
   RunSession = std::move(session);
   std::string error;
   if (!svc.runner->Start(argv, dir, error)) {
     RunSession->status = error;
-    RemoveTempDir(*RunSession);
+    RunSession->RemoveCopy();
     svc.files->ShowMessage("\"" + program + "\" could not be started: " + error);
   }
 }
@@ -125,7 +123,7 @@ void frmMain::RunFinished(int code, bool crashed) {
   if (!RunSession) return;
   RunSession->output.Finish();
   RunSession->status = run::ExitText(code, crashed);
-  RemoveTempDir(*RunSession);
+  RunSession->RemoveCopy();
   svc.runner->Refresh();
 }
 

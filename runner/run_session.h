@@ -10,6 +10,9 @@
 namespace run {
 
 struct Session {
+  ~Session() { RemoveCopy(); }
+  void RemoveCopy();  // the temporary copy and its folder, once the run has ended
+
   OutputBuffer output;
   Dialect dialect = Dialect::Other;
   // The document's line labels when the run began: edits made while it runs

@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/frm_main.h"
@@ -24,6 +25,24 @@ namespace {
 // A shown program's output is refreshed this often at most, so that a
 // program printing without end leaves the editor time for its keys.
 constexpr int kSyncInterval = 40;
+
+// A C program's standard output into a pipe waits in its buffer until that
+// fills: bwbasic would show nothing before its INPUT prompts. coreutils'
+// stdbuf library, where installed, makes it write at once.
+void Unbuffered(QProcess& process) {
+  for (const char* lib :
+       {"/usr/libexec/coreutils/libstdbuf.so", "/usr/lib/coreutils/libstdbuf.so"}) {
+    if (!QFileInfo(QString::fromLatin1(lib)).isFile()) continue;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    env.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty()
+                                                 ? QString::fromLatin1(lib)
+                                                 : QString::fromLatin1(lib) + ' ' + preload);
+    env.insert(QStringLiteral("_STDBUF_O"), QStringLiteral("0"));
+    process.setProcessEnvironment(env);
+    return;
+  }
+}
 
 QString FromProgram(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -81,6 +100,8 @@ QtOutputWindow::QtOutputWindow(QWidget* owner)
       status_(new QLabel(this)),
       stop_(new QPushButton(QStringLiteral("Stop"), this)) {
   setWindowTitle(QStringLiteral("Output"));
+  // The editor keeps the keyboard: the user goes on typing while it runs.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   resize(640, 360);
   lines_->setModel(&model_);
   lines_->setUniformItemSizes(true);
@@ -96,13 +117,6 @@ QtOutputWindow::QtOutputWindow(QWidget* owner)
   layout->addLayout(bottom);
 
   connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
-  for (const QKeySequence& key :
-       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Pause),
-        QKeySequence(Qt::CTRL | Qt::Key_Cancel)}) {
-    auto* shortcut = new QShortcut(key, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] { Stop(); });
-  }
   connect(input_, &QLineEdit::returnPressed, this, [this] {
     const QString line = input_->text();
     input_->clear();
@@ -139,6 +153,7 @@ bool QtOutputWindow::Start(const std::vector<std::string>& argv, const std::stri
   process_->setWorkingDirectory(QString::fromStdString(dir));
   // A group of its own, so that Stop ends whatever the interpreter started.
   process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+  Unbuffered(*process_);
   QStringList args;
   for (size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
   process_->setProgram(QString::fromStdString(argv[0]));
@@ -212,6 +227,20 @@ void QtOutputWindow::Sync() {
   status_->setText(form_->RunSession ? FromProgram(form_->RunSession->status) : QString());
   stop_->setEnabled(running);
   input_->setEnabled(running);
+}
+
+// Keys the line box and the lines leave to their window.
+void QtOutputWindow::keyPressEvent(QKeyEvent* e) {
+  const bool ctrlBreak = (e->modifiers() & Qt::ControlModifier) &&
+                         (e->key() == Qt::Key_Pause || e->key() == Qt::Key_Cancel);
+  if (e->key() == Qt::Key_Escape || ctrlBreak) {
+    Stop();
+  } else if (e->key() == Qt::Key_F5) {
+    if (form_) form_->RunProgram();  // as in the editor: asks, then runs it again
+  } else {
+    return QWidget::keyPressEvent(e);
+  }
+  e->accept();
 }
 
 void QtOutputWindow::Activate(const QModelIndex& index) {

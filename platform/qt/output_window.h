@@ -50,6 +50,9 @@ class QtOutputWindow : public QWidget, public platform::Runner {
   QPushButton& StopButton() { return *stop_; }
   OutputModel& Model() { return model_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void Sync();  // shows what changed since the last time, at most every few ms
   void Activate(const QModelIndex& index);
