@@ -9,8 +9,9 @@
 namespace {
 
 constexpr wchar_t kOutputClass[] = L"TidyBasOutput";
-constexpr UINT kOutputMessage = WM_APP + 1;  // wParam run, lParam a new std::string
-constexpr UINT kEndMessage = WM_APP + 2;     // wParam run, lParam the exit code
+constexpr UINT kOutputMessage = WM_APP + 1;  // wParam run: output is waiting
+constexpr size_t kMaxPending = 1 << 20;
+constexpr UINT kEndMessage = WM_APP + 2;  // wParam run, lParam the exit code
 constexpr UINT_PTR kSyncTimer = 1;
 // The list follows the output at most this often, so that a program printing
 // without end leaves the editor time for its keys.
@@ -46,7 +47,7 @@ std::wstring Row(const std::string& text) {
 
 Win32OutputWindow::~Win32OutputWindow() {
   form_ = nullptr;  // nothing calls into the editor from here on
-  if (Running()) TerminateJobObject(job_, 1);
+  Stop();
   Release();
   if (window_) DestroyWindow(window_);
   if (font_) DeleteObject(font_);
@@ -150,15 +151,20 @@ bool Win32OutputWindow::Start(const std::vector<std::string>& argv, const std::s
   ended_ = false;
 
   const uint32_t run = ++run_;
+  pending_.clear();
+  posted_ = quit_ = false;
   HWND target = window_;
   HANDLE pipe = fromChild_, process = process_;
-  // The reader hands each chunk to the window's thread, then the exit code.
-  reader_ = std::thread([target, pipe, process, run] {
+  reader_ = std::thread([this, target, pipe, process, run] {
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-      PostMessageW(target, kOutputMessage, run,
-                   reinterpret_cast<LPARAM>(new std::string(buffer, got)));
+    while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [this] { return pending_.size() < kMaxPending || quit_; });
+      if (quit_) return;  // Stop takes it from here
+      pending_.append(buffer, got);
+      if (!posted_) posted_ = PostMessageW(target, kOutputMessage, run, 0) != 0;
+    }
     WaitForSingleObject(process, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process, &code);
@@ -181,12 +187,29 @@ bool Win32OutputWindow::Running() {
 void Win32OutputWindow::Stop() {
   if (!Running()) return;
   TerminateJobObject(job_, 1);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  room_.notify_all();
   WaitForSingleObject(process_, 2000);
   DWORD code = 1;
   GetExitCodeProcess(process_, &code);
-  ++run_;  // what the reader still posts belongs to this run
   Release();
+  TakeOutput();
+  ++run_;  // what the reader still posted belongs to this run
   Ended(code, true);
+}
+
+void Win32OutputWindow::TakeOutput() {
+  std::string bytes;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bytes.swap(pending_);
+    posted_ = false;
+  }
+  room_.notify_all();
+  if (!bytes.empty() && form_) form_->RunOutput(bytes);
 }
 
 void Win32OutputWindow::Write(const std::string& bytes) {
@@ -294,14 +317,13 @@ LRESULT CALLBACK Win32OutputWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wPara
 
 LRESULT Win32OutputWindow::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case kOutputMessage: {
-      const std::unique_ptr<std::string> bytes(reinterpret_cast<std::string*>(lParam));
-      if (wParam == run_ && form_) form_->RunOutput(*bytes);
+    case kOutputMessage:
+      if (wParam == run_) TakeOutput();
       return 0;
-    }
     case kEndMessage:
       if (wParam == run_) {
         Release();
+        TakeOutput();
         Ended(static_cast<DWORD>(lParam), false);
       }
       return 0;

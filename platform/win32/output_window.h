@@ -1,7 +1,9 @@
 #pragma once
 // The "Output" window on Win32: the program F5 runs, through CreateProcess
 // with pipes, in a job object that Stop ends as a whole, and what it prints.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -46,13 +48,22 @@ class Win32OutputWindow : public platform::Runner {
   void Sync();  // the list follows the session's output
   void Ended(DWORD code, bool stopped);
   void Activate(int row);
-  void Release();  // the process, the pipes, the job and the reader
+  void Release();     // the process, the pipes, the job and the reader
+  void TakeOutput();  // what the reader read since the last time, to the editor
 
   frmMain* form_ = nullptr;
   HWND window_ = nullptr, lines_ = nullptr, input_ = nullptr, status_ = nullptr, stop_ = nullptr;
   HFONT font_ = nullptr;
   HANDLE process_ = nullptr, job_ = nullptr, toChild_ = nullptr, fromChild_ = nullptr;
   std::thread reader_;
+  // What the reader has read and the window not yet taken. One message at a
+  // time tells the window, so the program's output never floods the queue
+  // ahead of the user's keys, and a full store holds the reader (and with
+  // the pipe, the program) back.
+  std::mutex mutex_;
+  std::condition_variable room_;
+  std::string pending_;
+  bool posted_ = false, quit_ = false;
   // Each run has its number: messages a stopped run's reader still posted
   // are told from the new run's.
   uint32_t run_ = 0;

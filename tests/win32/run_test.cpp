@@ -44,6 +44,7 @@ class Win32RunTest : public ::testing::Test {
 
   void Run(const std::string& name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
+    Form().ClearHistory();  // what a test typed is not to be saved
     ASSERT_TRUE(Form().OpenFile((dir / name).string()));
     SendMessageW(window->Canvas(), WM_SETFOCUS, 0, 0);
     SetFocus(window->Canvas());
@@ -95,12 +96,13 @@ TEST_F(Win32RunTest, PrintsReadsTheLineBoxLinksTheErrorAndShowsTheExitStatus) {
   ASSERT_TRUE(Pump([this] { return !Output().Running(); }));
   Pump([] { return false; }, 100);  // the list follows within 40 ms
   EXPECT_EQ(Status(), "Exit status 3");
-  ASSERT_EQ(Rows(), 3);
+  ASSERT_EQ(Rows(), 4);
   EXPECT_EQ(Row(1), L"name? bob");
-  EXPECT_EQ(Row(2).substr(0, 12), L"---Error in ");
+  EXPECT_EQ(Row(2), L"hi bob");
+  EXPECT_EQ(Row(3).substr(0, 12), L"---Error in ");
 
   // Enter on the error line: the cursor goes to line 1 in the gutter, marked.
-  SendMessageW(Output().Window(), WM_VKEYTOITEM, MAKEWPARAM(VK_RETURN, 2),
+  SendMessageW(Output().Window(), WM_VKEYTOITEM, MAKEWPARAM(VK_RETURN, 3),
                reinterpret_cast<LPARAM>(Output().Lines()));
   EXPECT_EQ(Form().CurY, 1);
   EXPECT_EQ(modSTR::Lines[1].Mark, 1);
