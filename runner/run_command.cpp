@@ -36,14 +36,14 @@ bool IsExecutableFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-// bwbasic, yabasic and brandy run a file given on their command line and
-// end with it; basic256 and sdlBasic open their IDE and pcbasic prints
-// nothing without a terminal, so they are not here.
+// bwbasic and yabasic run a file given on their command line and print to
+// standard output. brandy -quit runs one too, but in an SDL window of its own
+// that closes when it ends, so nothing it printed could be read; basic256
+// and sdlBasic open their IDE; pcbasic prints nothing without a terminal.
 const std::vector<Interpreter>& Interpreters() {
   static const std::vector<Interpreter> table = {
       {"bas", "bwbasic %f", "bwbasic", "bwBASIC: "},
       {"yab", "yabasic %f", "yabasic", ""},
-      {"bbc", "brandy -quit %f", "brandy", ""},
   };
   return table;
 }

@@ -130,9 +130,9 @@ TEST(RunCommand, SettingsLinesAndTheirPrecedence) {
   EXPECT_EQ(run::Choose("bas", "", settings).command, "pcbasic -n %f");
   EXPECT_EQ(run::Choose("bas", "", settings).package, "");
   EXPECT_EQ(run::Choose("bas", "mybasic %f", settings).command, "mybasic %f");
-  const run::Choice bbc = run::Choose("bbc", "", settings);
-  EXPECT_EQ(bbc.command, "brandy -quit %f");
-  EXPECT_EQ(bbc.package, "brandy");
+  const run::Choice yab = run::Choose("yab", "", {});
+  EXPECT_EQ(yab.command, "yabasic %f");
+  EXPECT_EQ(yab.package, "yabasic");
   // An extension nobody knows runs in the table's first interpreter.
   EXPECT_EQ(run::Choose("txt", "", {}).command, "bwbasic %f");
   EXPECT_EQ(run::Choose("txt", "", {}).endPrompt, "bwBASIC: ");
