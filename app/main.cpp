@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "core/frm_main.h"
 #include "platform/qt/main_window.h"
 
 namespace {
@@ -14,6 +15,10 @@ void Describe(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral("An editor for BASIC programs."));
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(
+      QCommandLineOption(QStringLiteral("run-with"),
+                         QStringLiteral("F5 runs the program with CMD, %f standing for its file."),
+                         QStringLiteral("CMD")));
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
       QStringLiteral("The BASIC program to edit; a new one when there is no such file yet."),
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
   // Desktops match the window to tidybas.desktop by this name (the Wayland app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("tidybas"));
   MainWindow window;
+  window.Form().RunWith = parser.value(QStringLiteral("run-with")).toStdString();
   window.show();
   if (!files.isEmpty()) window.OpenArgument(files.first());
   return app.exec();

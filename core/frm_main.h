@@ -14,6 +14,10 @@
 // The dialogs' own handlers, in find/; the window owns them.
 class frmFind;
 class frmReplace;
+// A run of the program by F5, in runner/.
+namespace run {
+struct Session;
+}
 
 class frmMain {
  public:
@@ -117,7 +121,17 @@ class frmMain {
   // F3 and "Find Next" (Shift+F3 backward): the next hit of the search text
   // after the selection or the cursor.
   void FindNext(bool backward);
-  void GoToLine();  // Ctrl+G
+  void GoToLine();           // Ctrl+G
+  void ShowLine(int32_t y);  // scrolls a line outside the view to its middle
+
+  // --- runner/: F5 runs the program in an interpreter ---
+  void RunProgram();  // F5 and the menu's "Run"; asks first while a run goes on
+  void RunOutput(const std::string& bytes);
+  void RunInput(const std::string& line);  // the output window's line box, echoed
+  void RunFinished(int code, bool crashed);
+  // An output line that names a program line: the cursor goes there and the
+  // line is marked, as a right click in the gutter would.
+  void RunLink(size_t index);
 
   // Controls.
   // The desktop's services, handed in by the layer that made the window.
@@ -132,6 +146,10 @@ class frmMain {
   std::unique_ptr<frmFind> Find;
   // The replace dialog's handlers; they write SearchLine and SearchMatchCase.
   std::unique_ptr<frmReplace> Replace;
+  // The last run of the program; kept after its end for its output.
+  std::unique_ptr<run::Session> RunSession;
+  // --run-with: the command line for every run, before run.conf and the table.
+  std::string RunWith;
 
   // Editor state.
   // TopLine as the last full repaint drew it; -1, set by every change, forces the next one.

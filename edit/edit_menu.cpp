@@ -112,6 +112,9 @@ void frmMain::RunMenuItem(MenuItem item) {
     case MenuItem::Replace:
       mnuReplace_Click();
       break;
+    case MenuItem::Run:
+      RunProgram();
+      break;
     case MenuItem::None:
       break;
   }

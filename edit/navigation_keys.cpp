@@ -13,7 +13,7 @@ using modSTR::Lines;
 namespace {
 
 constexpr int32_t kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
-                  kRight = 39, kDown = 40, kDelete = 46, kF3 = 114;
+                  kRight = 39, kDown = 40, kDelete = 46, kF3 = 114, kF5 = 116;
 constexpr int kVkShift = 16, kVkControl = 17, kVkLeftShift = 160, kVkRightShift = 161;
 // Auto-repeat faster than this would outrun the full repaint of every key.
 constexpr double kMinKeyInterval = 0.03;
@@ -272,6 +272,10 @@ void frmMain::KeyPress(int32_t& CDD, bool Repeat) {
   if (!svc.host->CanvasHasFocus()) return;
   if (CDD == kF3) {  // Shift+F3 searches backward
     FindNext(svc.host->GetKeyState(kVkShift) < 0);
+    return;
+  }
+  if (CDD == kF5) {
+    RunProgram();
     return;
   }
   // Only a held key is held back; a fresh press always counts. A modifier

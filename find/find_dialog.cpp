@@ -88,15 +88,6 @@ void CloseReplace(frmMain& f) {
   FollowMatchCase(f);
 }
 
-// A line outside the rows shown whole comes to the middle of the view, or
-// as near to it as the end of the document allows.
-void ShowLine(frmMain& f, int32_t y) {
-  const int32_t rows = f.LineHeight > 0 ? std::max(f.BoxHeight / f.LineHeight, 1) : 1;
-  if (y >= f.TopLine && y < f.TopLine + rows) return;
-  f.TopLine = std::clamp(y - rows / 2, 0, std::max(modSTR::LineCount() - rows, 0));
-  f.CalcScrollPos();
-}
-
 enum class From { Cursor, AfterSelection, BeforeSelection };
 
 // Selects the hit a search from the cursor or the selection meets, with the
@@ -118,7 +109,7 @@ bool SeekHit(frmMain& f, From from) {
   f.CurY = f.SelStartY = f.SelEndY = hit.y;
   f.CurX = f.SelStartX = f.WantX = static_cast<int32_t>(hit.x);
   f.SelEndX = static_cast<int32_t>(hit.x + m.Length());
-  ShowLine(f, hit.y);
+  f.ShowLine(hit.y);
   f.scOYP = -1;
   f.DrawBOX();
   Tell(f, "");
@@ -165,6 +156,15 @@ void frmMain::FindNext(bool backward) {
   Seek(*this, backward ? From::BeforeSelection : From::AfterSelection);
 }
 
+// A line outside the rows shown whole comes to the middle of the view, or
+// as near to it as the end of the document allows.
+void frmMain::ShowLine(int32_t y) {
+  const int32_t rows = LineHeight > 0 ? std::max(BoxHeight / LineHeight, 1) : 1;
+  if (y >= TopLine && y < TopLine + rows) return;
+  TopLine = std::clamp(y - rows / 2, 0, std::max(modSTR::LineCount() - rows, 0));
+  CalcScrollPos();
+}
+
 void frmMain::GoToLine() {
   // A move like a key's, recorded so that the step before it ends here.
   if (Recorded(StepKind::Other, [&] { GoToLine(); })) return;
@@ -180,7 +180,7 @@ void frmMain::GoToLine() {
   CurY = line;
   CurX = WantX = 0;
   UnSelect();
-  ShowLine(*this, line);
+  ShowLine(line);
   scOYP = -1;
   DrawBOX();
 }

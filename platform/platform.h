@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Surface;
 
@@ -109,7 +110,8 @@ enum class MenuItem {
   Find,
   FindNext,
   Replace,
-  TidyAll
+  TidyAll,
+  Run
 };
 
 // The context menu mnuEdit.
@@ -173,6 +175,24 @@ class Files {
   virtual Answer AskLossySave(const std::string& text) = 0;
 };
 
+// The program F5 runs and its modeless "Output" window. What it prints comes
+// back as frmMain::RunOutput, its end as RunFinished.
+class Runner {
+ public:
+  virtual ~Runner() = default;
+  // Starts argv in dir, in a process group of its own, and shows the window
+  // with the new run; false with the system's reason.
+  virtual bool Start(const std::vector<std::string>& argv, const std::string& dir,
+                     std::string& error) = 0;
+  virtual bool Running() = 0;
+  virtual void Stop() = 0;  // ends the whole process group and waits for its end
+  virtual void Write(const std::string& bytes) = 0;  // to the program's input
+  virtual void CloseInput() = 0;
+  virtual void Refresh() = 0;  // the session's output or status changed
+  // F5 while it runs: stop it and start again?
+  virtual bool AskRestart() = 0;
+};
+
 struct Services {
   Host* host = nullptr;
   Font* font = nullptr;
@@ -181,6 +201,7 @@ struct Services {
   FindDialog* find = nullptr;
   Files* files = nullptr;
   ReplaceDialog* replace = nullptr;
+  Runner* runner = nullptr;
 };
 
 }  // namespace platform

@@ -24,7 +24,8 @@ ensure_packages() {
 # icon and qt6-wayland lets it run natively on Wayland sessions.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2 fontconfig
   libqt6svg6 qt6-wayland)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev)
+# bwbasic and yabasic: the interpreters the run tests drive.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev bwbasic yabasic)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 CHECK_PACKAGES=(desktop-file-utils appstream lintian)

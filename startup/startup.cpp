@@ -10,6 +10,7 @@
 #include "find/frm_find.h"
 #include "input/keyboard_hook.h"
 #include "render/scrollbar_skin.h"
+#include "runner/run_session.h"
 #include "settings/settings.h"
 #include "syntax/syntax.h"
 

@@ -18,7 +18,8 @@ struct TestEditor {
   FakeFindDialog find{host};
   FakeFiles files;
   FakeReplaceDialog replace{host};
-  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files, &replace}};
+  FakeRunner runner;
+  frmMain form{platform::Services{&host, &font, &list, &menu, &find, &files, &replace, &runner}};
 
   TestEditor() {
     modSTR::Lines.clear();

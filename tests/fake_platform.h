@@ -292,3 +292,37 @@ class FakeFiles : public platform::Files {
     return a;
   }
 };
+
+// A program runner that starts nothing: it records what it was asked.
+class FakeRunner : public platform::Runner {
+ public:
+  struct Run {
+    std::vector<std::string> argv;
+    std::string dir;
+  };
+  std::vector<Run> starts;
+  std::string startError;  // when set, Start fails with it
+  bool running = false, restart = false;
+  int stops = 0, inputCloses = 0, refreshes = 0, restartQuestions = 0;
+  std::string written;
+
+  bool Start(const std::vector<std::string>& argv, const std::string& dir,
+             std::string& error) override {
+    starts.push_back({argv, dir});
+    error = startError;
+    running = startError.empty();
+    return running;
+  }
+  bool Running() override { return running; }
+  void Stop() override {
+    ++stops;
+    running = false;
+  }
+  void Write(const std::string& bytes) override { written += bytes; }
+  void CloseInput() override { ++inputCloses; }
+  void Refresh() override { ++refreshes; }
+  bool AskRestart() override {
+    ++restartQuestions;
+    return restart;
+  }
+};

@@ -442,6 +442,7 @@ MainWindow::MainWindow()
       list_(new QtListBox(canvas_)),
       menu_(this),
       files_(this),
+      output_(new QtOutputWindow(this)),
       host_(*this, *canvas_, timer_, menu_) {
   setWindowTitle(QStringLiteral("Form1"));
   // Application-wide, so the find dialog carries the program's icon as well.
@@ -456,11 +457,12 @@ MainWindow::MainWindow()
   setAcceptDrops(true);
 
   form_ = std::make_unique<frmMain>(
-      platform::Services{&host_, &font_, list_, &menu_, &find_, &files_, &replace_});
+      platform::Services{&host_, &font_, list_, &menu_, &find_, &files_, &replace_, output_});
   canvas_->Attach(form_.get());
   list_->Attach(form_.get());
   find_.Attach(form_.get());
   replace_.Attach(form_.get());
+  output_->Attach(form_.get());
   timer_.setInterval(500);
   connect(&timer_, &QTimer::timeout, this, [this] { form_->Timer1_Timer(); });
 
@@ -470,6 +472,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  delete output_;  // ends a program still running, before the form goes
   // The canvas and the list inside it call into the form while they go.
   delete canvas_;
 }

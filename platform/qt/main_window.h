@@ -12,6 +12,7 @@
 #include "platform/qt/files.h"
 #include "platform/qt/find_dialog.h"
 #include "platform/qt/glyph_font.h"
+#include "platform/qt/output_window.h"
 #include "platform/qt/popup_menu.h"
 
 class frmMain;
@@ -128,6 +129,7 @@ class MainWindow : public QWidget {
   QtFindDialog& Find() { return find_; }
   QtReplaceDialog& Replace() { return replace_; }
   QTimer& BlinkTimer() { return timer_; }
+  QtOutputWindow& Output() { return *output_; }
 
   // The FILE of the command line: opened, or a new document bound to it
   // when there is no such file yet.
@@ -148,6 +150,7 @@ class MainWindow : public QWidget {
   QtFindDialog find_;
   QtReplaceDialog replace_;
   QtFiles files_;
+  QtOutputWindow* output_;  // a window of its own, deleted with this one
   QTimer timer_;
   QtHost host_;
 };

@@ -22,6 +22,7 @@ QtPopupMenu::QtPopupMenu(QWidget* parent) : menu_(new QMenu("edit", parent)) {
       {MenuItem::FindNext, "Find Next\tF3"},
       {MenuItem::Replace, "Replace\tCtrl+H"},
       {MenuItem::None, nullptr},
+      {MenuItem::Run, "Run\tF5"},
       {MenuItem::TidyAll, "Tidy All\tCtrl+Shift+F"},
   };
   for (const auto& e : entries) {

@@ -301,11 +301,12 @@ Win32Window::Win32Window(HINSTANCE instance) {
   menu_.SetOwner(window_);
   files_.SetOwner(window_);
 
-  form_ = std::make_unique<frmMain>(
-      platform::Services{host_.get(), &font_, &list_, &menu_, &find_, &files_, &replace_});
+  form_ = std::make_unique<frmMain>(platform::Services{host_.get(), &font_, &list_, &menu_, &find_,
+                                                       &files_, &replace_, &output_});
   list_.Attach(form_.get());
   find_.Attach(form_.get());
   replace_.Attach(form_.get());
+  output_.Attach(form_.get());
   SetTimer(window_, kBlinkTimer, 500, nullptr);
   DragAcceptFiles(window_, TRUE);
   form_->Form_Initialize();
@@ -313,6 +314,8 @@ Win32Window::Win32Window(HINSTANCE instance) {
 
 Win32Window::~Win32Window() {
   // Whatever still goes down from here must not call into the editor.
+  output_.Attach(nullptr);
+  output_.Stop();  // a program still running ends before its session goes
   list_.Attach(nullptr);
   find_.Attach(nullptr);
   replace_.Attach(nullptr);
@@ -343,6 +346,7 @@ void Win32Window::OpenArgument(const std::wstring& path) {
 int Win32Window::Run() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (output_.TakeKey(msg)) continue;
     // The dialogs' keys: Tab between their controls, Enter and Escape for their buttons.
     if (find_.SelectAll(msg) || replace_.SelectAll(msg)) continue;
     if (HWND find = find_.Window(); find && IsDialogMessageW(find, &msg)) continue;

@@ -8,6 +8,7 @@
 #include "platform/win32/find_dialog.h"
 #include "platform/win32/glyph_font.h"
 #include "platform/win32/list_box.h"
+#include "platform/win32/output_window.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/text.h"
 
@@ -92,6 +93,7 @@ class Win32Window {
   Win32FindDialog& Find() { return find_; }
   Win32ReplaceDialog& Replace() { return replace_; }
   Win32Files& Files() { return files_; }
+  Win32OutputWindow& Output() { return output_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -110,6 +112,7 @@ class Win32Window {
   Win32FindDialog find_;
   Win32ReplaceDialog replace_;
   Win32Files files_;
+  Win32OutputWindow output_;
   std::unique_ptr<Win32Host> host_;
   std::unique_ptr<frmMain> form_;  // last in, first out: it calls into everything above
   wintext::TypedChars typed_;

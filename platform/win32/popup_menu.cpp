@@ -20,6 +20,7 @@ Win32PopupMenu::Win32PopupMenu() : menu_(CreatePopupMenu()) {
       {MenuItem::FindNext, L"Find Next\tF3"},
       {MenuItem::Replace, L"Replace\tCtrl+H"},
       {MenuItem::None, nullptr},
+      {MenuItem::Run, L"Run\tF5"},
       {MenuItem::TidyAll, L"Tidy All\tCtrl+Shift+F"},
   };
   for (const auto& e : entries) {
@@ -44,6 +45,6 @@ MenuItem Win32PopupMenu::Popup() {
   const BOOL id =
       TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
                      at.y, 0, owner_, nullptr);
-  return id > 0 && id <= static_cast<BOOL>(MenuItem::TidyAll) ? static_cast<MenuItem>(id)
-                                                              : MenuItem::None;
+  return id > 0 && id <= static_cast<BOOL>(MenuItem::Run) ? static_cast<MenuItem>(id)
+                                                          : MenuItem::None;
 }

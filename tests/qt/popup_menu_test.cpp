@@ -29,9 +29,9 @@ struct MenuTest : ::testing::Test {
 
 TEST_F(MenuTest, HoldsTheEditItemsInOrderWithTheirKeyNames) {
   const char* const expected[] = {
-      "Cut\tCtrl+X",       "Copy\tCtrl+C", "Past\tCtrl+V",           "Select All\tCtrl+A",
-      "Duplicate\tCtrl+D", nullptr,        "Find\tCtrl+F",           "Find Next\tF3",
-      "Replace\tCtrl+H",   nullptr,        "Tidy All\tCtrl+Shift+F",
+      "Cut\tCtrl+X",       "Copy\tCtrl+C", "Past\tCtrl+V", "Select All\tCtrl+A",
+      "Duplicate\tCtrl+D", nullptr,        "Find\tCtrl+F", "Find Next\tF3",
+      "Replace\tCtrl+H",   nullptr,        "Run\tF5",      "Tidy All\tCtrl+Shift+F",
   };
   const QList<QAction*> actions = menu.Menu()->actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
@@ -64,7 +64,8 @@ TEST_F(MenuTest, PopupReturnsTheClickedItem) {
   const std::pair<int, MenuItem> cases[] = {
       {0, MenuItem::Cut},       {1, MenuItem::Copy},      {2, MenuItem::Past},
       {3, MenuItem::SelectAll}, {4, MenuItem::Duplicate}, {6, MenuItem::Find},
-      {7, MenuItem::FindNext},  {8, MenuItem::Replace},   {10, MenuItem::TidyAll},
+      {7, MenuItem::FindNext},  {8, MenuItem::Replace},   {10, MenuItem::Run},
+      {11, MenuItem::TidyAll},
   };
   for (const auto& [position, item] : cases) {
     SCOPED_TRACE(position);

@@ -186,8 +186,9 @@ TEST_F(PopupsTest, RightClickOpensTheMenuWithTheFittingItemsEnabled) {
     enabled = Enabled(m);
     at = m->pos();
   });
-  //                  Cut    Copy   Past   All   Dup   Find  Next  Replace Tidy
-  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true, true, true, true, true, true}));
+  //                  Cut    Copy   Past   All   Dup   Find  Next  Replace Run  Tidy
+  EXPECT_EQ(enabled,
+            (std::vector<bool>{false, false, false, true, true, true, true, true, true, true}));
   EXPECT_EQ(at, Canvas().mapToGlobal(Cell(1, 0)));
 
   QGuiApplication::clipboard()->setText("zz");
@@ -197,7 +198,7 @@ TEST_F(PopupsTest, RightClickOpensTheMenuWithTheFittingItemsEnabled) {
     enabled = Enabled(m);
     QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions().at(1)).center());
   });
-  EXPECT_EQ(enabled, std::vector<bool>(9, true));
+  EXPECT_EQ(enabled, std::vector<bool>(10, true));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Dim");  // Copy ran
   EXPECT_EQ(Form().GetSelect(), -1);
 }
