@@ -157,6 +157,13 @@ std::string FromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::string ToUtf8(std::string_view cp1252) {
+  std::string out;
+  out.reserve(cp1252.size());
+  for (const char c : cp1252) AppendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
 std::string BaseName(const std::string& path) {
   // Both separators, so that every desktop's paths work here.
   const size_t slash = path.find_last_of("/\\");

@@ -33,11 +33,24 @@ struct Decoded {
 Decoded Decode(std::string_view bytes);
 std::string Encode(const LineStore& lines, const Format& format);
 
-// Windows-1252 text of UTF-8 (a file name for the caption); "?" for what it
-// cannot hold, and for bytes that are not UTF-8.
+// Windows-1252 text of UTF-8; "?" for what it cannot hold, and for bytes
+// that are not UTF-8.
 std::string FromUtf8(std::string_view utf8);
+std::string ToUtf8(std::string_view cp1252);
 // The last part of a path.
 std::string BaseName(const std::string& path);
+
+// The file dialogs' filters, in the order offered: a name and its patterns,
+// separated by spaces. The BASIC extensions are those of the dialects that
+// Debian's BASIC packages and the common compilers use.
+struct FileFilter {
+  std::string_view name, patterns;
+};
+inline constexpr FileFilter kFilters[] = {
+    {"BASIC sources", "*.bas *.bi *.bm *.kbs *.sdlbas *.bbc *.yab *.brandy"},
+    {"Text files", "*.txt"},
+    {"All files", "*"},
+};
 
 // Lines and columns are 32-bit: no file larger than this fits.
 constexpr uint64_t kMaxBytes = 0x7FFFFFFF;

@@ -12,7 +12,7 @@ namespace {
 
 void Bind(frmMain& f, const std::string& path) {
   f.FilePath = path;
-  f.FileName = docfile::FromUtf8(docfile::BaseName(path));
+  f.FileName = docfile::BaseName(path);
   f.UpdateCaption();
 }
 
@@ -97,8 +97,12 @@ void frmMain::NewFile(const std::string& path) {
   Show(*this, std::string(), path);
 }
 
+void frmMain::NewDocument() {
+  if (SaveChanges()) NewFile(std::string());
+}
+
 void frmMain::AskOpenFile() {
-  if (const std::string path = svc.files->AskOpenPath(); !path.empty()) OpenFile(path);
+  if (const std::string path = svc.files->AskOpenPath(FilePath); !path.empty()) OpenFile(path);
 }
 
 bool frmMain::SaveFile() {

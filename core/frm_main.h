@@ -35,6 +35,7 @@ class frmMain {
   // false, with the document as it was, when it is not opened.
   bool OpenFile(const std::string& path);
   void NewFile(const std::string& path);  // an empty document for a file not made yet
+  void NewDocument();                     // Ctrl+N: once the changes are saved or discarded
   void AskOpenFile();                     // Ctrl+O
   bool SaveFile();                        // Ctrl+S; false when nothing was written
   bool SaveFileAs();                      // Ctrl+Shift+S
@@ -47,6 +48,7 @@ class frmMain {
   void DrawScrolls();
   void ScrollUpDown(int16_t& W);
   void Timer1_Timer();
+  int32_t CaretWidth() const;  // a bar, or a character's cell in overwrite mode
 
   // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
   std::string GetText() const;
@@ -144,9 +146,11 @@ class frmMain {
   int32_t CaretPhase = 0;
   // Clock time of the last key the navigation keys accepted; they drop keys that come too soon.
   double LastKeyTime = 0;
+  // Insert toggles it: typed characters replace the one under the cursor, the caret is a block.
+  bool Overwrite = false;
 
   // Document state.
-  // The file's base name for the caption, empty without a file; set by the file commands.
+  // The file's base name for the caption (UTF-8), empty without a file; set by the file commands.
   std::string FileName;
   // Every recorded step and the saved state; fed by Recorded, Undo, Redo and the tidying.
   UndoHistory History;

@@ -134,6 +134,6 @@ void frmMain::UpdateCaption() {
 }
 
 void frmMain::SetCommandCaption(const std::string& text) {
-  svc.host->SetCaption(text);
+  svc.host->SetCaption(docfile::ToUtf8(text));
   CaptionByCommand = true;
 }

@@ -34,7 +34,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetCaption(const std::string& text) = 0;  // UTF-8: it may name a file
+  // Closes the window as its close box does, with the questions that asks.
+  virtual void CloseWindow() = 0;
   // Places the canvas in the window's client area; a change of size comes
   // back as the canvas's resize event.
   virtual void MoveCanvas(int x, int y, int w, int h) = 0;
@@ -50,6 +52,8 @@ class Host {
   virtual std::string ClipboardText() = 0;
   virtual void ClearClipboard() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+  // The X11 primary selection, where the desktop has one; elsewhere nothing.
+  virtual void SetPrimarySelection(const std::string& text) = 0;
 
   // Negative while the key is down (virtual-key codes).
   virtual int16_t GetKeyState(int vk) = 0;
@@ -126,9 +130,10 @@ class Files {
   // the target with the target's permissions. On failure the target is untouched.
   virtual bool Write(const std::string& path, const std::string& bytes, std::string& error) = 0;
 
-  // File dialogs with a filter for BASIC sources and one for all files; the
-  // chosen path, empty when cancelled.
-  virtual std::string AskOpenPath() = 0;
+  // File dialogs with the filters of docfile::kFilters, starting in the
+  // folder of the current file (of the suggested name); the chosen path,
+  // empty when cancelled.
+  virtual std::string AskOpenPath(const std::string& current) = 0;
   virtual std::string AskSavePath(const std::string& suggested) = 0;
 
   enum class Answer { Save, Discard, Cancel, SaveAs };

@@ -38,6 +38,8 @@ enum class FakeFocus { Canvas, List, Find, Other };
 class FakeHost : public platform::Host {
  public:
   std::string caption;
+  int closeRequests = 0;
+  std::string primary;
   std::function<void(int, int, int, int)> onMoveCanvas;
   std::function<void()> onListLostFocus;
   int refreshes = 0, updates = 0;
@@ -66,6 +68,7 @@ class FakeHost : public platform::Host {
   }
 
   void SetCaption(const std::string& text) override { caption = text; }
+  void CloseWindow() override { ++closeRequests; }
   void MoveCanvas(int x, int y, int w, int h) override {
     if (onMoveCanvas) onMoveCanvas(x, y, w, h);
   }
@@ -85,6 +88,7 @@ class FakeHost : public platform::Host {
     clipboard.clear();
   }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
+  void SetPrimarySelection(const std::string& text) override { primary = text; }
   int16_t GetKeyState(int vk) override { return keysDown.count(vk) ? int16_t(-128) : 0; }
   int16_t GetAsyncKeyState(int vk) override {
     return keysDown.count(vk) ? int16_t(0x8000) : int16_t(0);
@@ -211,6 +215,7 @@ class FakeFiles : public platform::Files {
   int writes = 0;
   std::deque<std::string> openPaths, savePaths;  // what the dialogs give; none: cancelled
   int openDialogs = 0, saveDialogs = 0;
+  std::string current;                           // the file the open dialog started from
   std::string suggested;                         // the last name the save dialog showed
   std::deque<Answer> answers;                    // to the questions, in order; none: Cancel
   std::vector<std::string> messages, questions;  // every text shown, in order
@@ -237,8 +242,9 @@ class FakeFiles : public platform::Files {
     disk[path] = bytes;
     return true;
   }
-  std::string AskOpenPath() override {
+  std::string AskOpenPath(const std::string& from) override {
     ++openDialogs;
+    current = from;
     return Take(openPaths);
   }
   std::string AskSavePath(const std::string& name) override {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,8 +59,12 @@ QString Title() {
 }
 
 const QStringList& Filters() {
-  static const QStringList filters = {QStringLiteral("BASIC sources (*.bas)"),
-                                      QStringLiteral("All files (*)")};
+  static const QStringList filters = [] {
+    QStringList list;
+    for (const docfile::FileFilter& f : docfile::kFilters)
+      list << QStringLiteral("%1 (%2)").arg(QLatin1String(f.name), QLatin1String(f.patterns));
+    return list;
+  }();
   return filters;
 }
 
@@ -167,11 +172,13 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
   return true;
 }
 
-std::string QtFiles::AskOpenPath() {
+std::string QtFiles::AskOpenPath(const std::string& current) {
   QFileDialog dialog(window_, QStringLiteral("Open"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(Filters());
+  if (!current.empty())
+    dialog.setDirectory(QFileInfo(QString::fromStdString(current)).absolutePath());
   return dialog.exec() == QDialog::Accepted ? PathOf(dialog) : std::string();
 }
 
@@ -180,7 +187,11 @@ std::string QtFiles::AskSavePath(const std::string& suggested) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(Filters());
-  if (!suggested.empty()) dialog.selectFile(QString::fromStdString(suggested));
+  if (!suggested.empty()) {
+    const QFileInfo file(QString::fromStdString(suggested));
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
+  }
   return dialog.exec() == QDialog::Accepted ? PathOf(dialog) : std::string();
 }
 

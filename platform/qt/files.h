@@ -11,7 +11,7 @@ class QtFiles : public platform::Files {
 
   bool Read(const std::string& path, std::string& bytes, std::string& error) override;
   bool Write(const std::string& path, const std::string& bytes, std::string& error) override;
-  std::string AskOpenPath() override;
+  std::string AskOpenPath(const std::string& current) override;
   std::string AskSavePath(const std::string& suggested) override;
   void ShowMessage(const std::string& text) override;
   Answer AskSaveChanges(const std::string& text) override;

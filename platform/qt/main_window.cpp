@@ -235,7 +235,11 @@ QtHost::QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPop
 }
 
 void QtHost::SetCaption(const std::string& text) {
-  window_.setWindowTitle(cp1252::ToUnicode(text));
+  window_.setWindowTitle(QString::fromStdString(text));
+}
+
+void QtHost::CloseWindow() {
+  window_.close();
 }
 
 void QtHost::MoveCanvas(int x, int y, int w, int h) {
@@ -291,6 +295,14 @@ void QtHost::SetClipboardText(const std::string& text) {
   auto* data = new QMimeData;
   data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
   QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void QtHost::SetPrimarySelection(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) return;
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
+  clipboard->setMimeData(data, QClipboard::Selection);
 }
 
 int16_t QtHost::GetKeyState(int vk) {

@@ -64,6 +64,7 @@ class QtHost : public QObject, public platform::Host {
   QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPopupMenu& menu);
 
   void SetCaption(const std::string& text) override;
+  void CloseWindow() override;
   void MoveCanvas(int x, int y, int w, int h) override;
   void RefreshCanvas() override;
   void UpdateCanvas() override;
@@ -74,6 +75,7 @@ class QtHost : public QObject, public platform::Host {
   std::string ClipboardText() override;
   void ClearClipboard() override;
   void SetClipboardText(const std::string& text) override;
+  void SetPrimarySelection(const std::string& text) override;
   int16_t GetKeyState(int vk) override;
   int16_t GetAsyncKeyState(int vk) override;
   double Clock() override;

@@ -10,7 +10,22 @@
 namespace {
 
 constexpr wchar_t kTitle[] = L"tidybas";
-constexpr wchar_t kFilter[] = L"BASIC sources (*.bas)\0*.bas\0All files (*.*)\0*.*\0";
+
+// "Name (*.a;*.b)", NUL, "*.a;*.b", NUL for each filter, and a NUL at the end;
+// everything is "*.*" to the Windows dialogs.
+const std::wstring& Filter() {
+  static const std::wstring filter = [] {
+    std::wstring all;
+    for (const docfile::FileFilter& f : docfile::kFilters) {
+      std::string patterns = f.patterns == "*" ? "*.*" : std::string(f.patterns);
+      std::replace(patterns.begin(), patterns.end(), ' ', ';');
+      const std::wstring w = wintext::FromUtf8(patterns);
+      all += wintext::FromUtf8(std::string(f.name)) + L" (" + w + L")" + L'\0' + w + L'\0';
+    }
+    return all + L'\0';
+  }();
+  return filter;
+}
 
 bool Fail(std::string& error, DWORD code) {
   error = wintext::SystemMessage(code);
@@ -61,14 +76,23 @@ HANDLE CreateTemp(const std::wstring& folder, const std::string& name, std::wstr
   return INVALID_HANDLE_VALUE;
 }
 
-// The file dialogs share everything but the call and the flags.
-std::string AskPath(HWND owner, const std::wstring& start, bool save) {
+// The folder part of a path, empty when it has none.
+std::wstring FolderOf(const std::string& path) {
+  const size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::wstring() : wintext::FromUtf8(path.substr(0, cut + 1));
+}
+
+// The file dialogs share everything but the call and the flags; they start
+// in the folder of the current file.
+std::string AskPath(HWND owner, const std::string& current, const std::wstring& start, bool save) {
   std::wstring buffer(32768, L'\0');
   buffer.replace(0, std::min(start.size(), buffer.size() - 1), start);
+  const std::wstring folder = FolderOf(current);
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
   ofn.hwndOwner = owner;
-  ofn.lpstrFilter = kFilter;
+  ofn.lpstrFilter = Filter().c_str();
+  if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
@@ -149,12 +173,12 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
   return true;
 }
 
-std::string Win32Files::AskOpenPath() {
-  return AskPath(owner_, {}, false);
+std::string Win32Files::AskOpenPath(const std::string& current) {
+  return AskPath(owner_, current, {}, false);
 }
 
 std::string Win32Files::AskSavePath(const std::string& suggested) {
-  return AskPath(owner_, wintext::FromUtf8(suggested), true);
+  return AskPath(owner_, suggested, wintext::FromUtf8(suggested), true);
 }
 
 void Win32Files::ShowMessage(const std::string& text) {

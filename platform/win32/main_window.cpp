@@ -76,7 +76,12 @@ Win32Host::~Win32Host() {
 }
 
 void Win32Host::SetCaption(const std::string& text) {
-  SetWindowTextW(window_, wintext::FromCp1252(text).c_str());
+  SetWindowTextW(window_, wintext::FromUtf8(text).c_str());
+}
+
+void Win32Host::CloseWindow() {
+  // Posted: the key that asked returns before the window goes.
+  PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void Win32Host::MoveCanvas(int x, int y, int w, int h) {
@@ -150,6 +155,8 @@ void Win32Host::SetClipboardText(const std::string& text) {
   }
   if (data) GlobalFree(data);
 }
+
+void Win32Host::SetPrimarySelection(const std::string&) {}  // Windows has no such selection
 
 int16_t Win32Host::GetKeyState(int vk) {
   if (hooked && hooked->wParam == static_cast<WPARAM>(vk))

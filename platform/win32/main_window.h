@@ -25,6 +25,7 @@ class Win32Host : public platform::Host {
   Win32Host& operator=(const Win32Host&) = delete;
 
   void SetCaption(const std::string& text) override;
+  void CloseWindow() override;
   void MoveCanvas(int x, int y, int w, int h) override;
   void RefreshCanvas() override;
   void UpdateCanvas() override;
@@ -35,6 +36,7 @@ class Win32Host : public platform::Host {
   std::string ClipboardText() override;
   void ClearClipboard() override;
   void SetClipboardText(const std::string& text) override;
+  void SetPrimarySelection(const std::string& text) override;
   int16_t GetKeyState(int vk) override;
   int16_t GetAsyncKeyState(int vk) override;
   double Clock() override;
