@@ -143,6 +143,21 @@ std::string Encode(const LineStore& lines, const Format& format) {
   return out;
 }
 
+void SplitLines(std::string_view text, LineStore& into) {
+  // Straight from the text: a large file is not held a second time as a list
+  // of pieces.
+  size_t count = 1;
+  for (auto at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+    ++count;
+  into.assign(count, LineRec{});
+  size_t start = 0;
+  for (size_t y = 0; y < count; ++y) {
+    const size_t at = std::min(text.find("\r\n", start), text.size());
+    into[y].Text.assign(text.substr(start, at - start));
+    start = at + 2;
+  }
+}
+
 std::string FromUtf8(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
@@ -200,6 +215,49 @@ std::string SaveLossy(const std::string& path, int64_t replaced) {
 std::string UnsavedChanges(const std::string& path) {
   const std::string what = path.empty() ? "The document" : "\u201C" + BaseName(path) + "\u201D";
   return what + " has unsaved changes. Save them?";
+}
+
+std::string ChangedBeforeSave(const std::string& path, const platform::FileStamp& was,
+                              const platform::FileStamp& now) {
+  const std::string name = "\u201C" + path + "\u201D";
+  if (!now.exists)
+    return name +
+           " was deleted or moved by another program since it was opened or last saved.\n"
+           "Save this document there again, or under a new name?";
+  if (!was.exists || now.volume != was.volume || now.file != was.file)
+    return name +
+           " is now another file than the one opened or last saved: another program put it "
+           "there.\nOverwrite it with this document, or save this document under a new name?";
+  return name +
+         " was changed by another program since it was opened or last saved.\n"
+         "Overwrite it with this document, or save this document under a new name?";
+}
+
+std::string ChangedWhileModified(const std::string& path) {
+  return "\u201C" + BaseName(path) +
+         "\u201D was changed by another program, and this document has unsaved changes.\n"
+         "Reload the file and lose them, or keep this document as it is?";
+}
+
+std::string_view Label(platform::Files::Answer answer) {
+  using Answer = platform::Files::Answer;
+  switch (answer) {
+    case Answer::Save:
+      return "Save";
+    case Answer::Discard:
+      return "Discard";
+    case Answer::Cancel:
+      return "Cancel";
+    case Answer::SaveAs:
+      return "Save As\u2026";
+    case Answer::Overwrite:
+      return "Overwrite";
+    case Answer::Reload:
+      return "Reload";
+    case Answer::KeepMine:
+      return "Keep Mine";
+  }
+  return "";
 }
 
 }  // namespace docfile

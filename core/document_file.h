@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/line_store.h"
+#include "platform/platform.h"
 
 namespace docfile {
 
@@ -32,6 +33,10 @@ struct Decoded {
 // that a save gives back every byte.
 Decoded Decode(std::string_view bytes);
 std::string Encode(const LineStore& lines, const Format& format);
+
+// Fills the store with the lines of a text that has CR LF between them, as a
+// file is loaded: only a CR LF pair ends a line.
+void SplitLines(std::string_view text, LineStore& into);
 
 // Windows-1252 text of UTF-8; "?" for what it cannot hold, and for bytes
 // that are not UTF-8.
@@ -63,5 +68,11 @@ std::string OpenedLossy(const std::string& path, int64_t replaced);
 std::string SaveFailed(const std::string& path, const std::string& reason);
 std::string SaveLossy(const std::string& path, int64_t replaced);
 std::string UnsavedChanges(const std::string& path);
+// The file on disk is no longer the one last read or written (was).
+std::string ChangedBeforeSave(const std::string& path, const platform::FileStamp& was,
+                              const platform::FileStamp& now);
+std::string ChangedWhileModified(const std::string& path);
+// The text of an answer's button.
+std::string_view Label(platform::Files::Answer answer);
 
 }  // namespace docfile

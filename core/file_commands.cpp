@@ -1,4 +1,5 @@
-// Opening and saving the document's file, and never losing unsaved work.
+// Opening and saving the document's file, never losing unsaved work, and
+// noticing what other programs did to the file meanwhile.
 #include <algorithm>
 
 #include "core/document_file.h"
@@ -7,8 +8,22 @@
 
 using modSTR::Lines;
 using Answer = platform::Files::Answer;
+using platform::FileStamp;
 
 namespace {
+
+// While one lives, an activation of the window leaves the file alone: the
+// command's own dialogs and writes are under way.
+class FileCommand {
+ public:
+  explicit FileCommand(frmMain& f) : f_(f) { ++f_.FileCommands; }
+  ~FileCommand() { --f_.FileCommands; }
+  FileCommand(const FileCommand&) = delete;
+  FileCommand& operator=(const FileCommand&) = delete;
+
+ private:
+  frmMain& f_;
+};
 
 void Bind(frmMain& f, const std::string& path) {
   f.FilePath = path;
@@ -34,6 +49,76 @@ void Show(frmMain& f, std::string text, const std::string& path) {
   f.DrawBOX();
 }
 
+// A state of the file that the user has been told or asked about: the
+// window's activation leaves it alone while the document stays as modified
+// as it was then.
+void Keep(frmMain& f, const FileStamp& stamp) {
+  f.KeptStamp = stamp;
+  f.KeptModified = f.Modified();
+}
+
+// The whole file, when it fits; otherwise the user is told why not.
+bool ReadFile(frmMain& f, const std::string& path, std::string& bytes, FileStamp& stamp) {
+  std::string error;
+  bool read = f.svc.files->Read(path, bytes, error, stamp);
+  if (read) {
+    error = docfile::SizeError(bytes.size());
+    read = error.empty();
+  }
+  if (!read) f.svc.files->ShowMessage(docfile::OpenFailed(path, error));
+  return read;
+}
+
+// The lines become those of fresh through the store's own operations, so that
+// the history keeps what they were; the lines both share at the start and at
+// the end stay as they are, marks and all.
+void ReplaceLines(frmMain& f, const LineStore& fresh) {
+  const size_t n = Lines.size(), m = fresh.size();
+  size_t head = 0, tail = 0;
+  while (head < n && head < m && Lines[head].Text == fresh[head].Text) ++head;
+  while (tail < n - head && tail < m - head && Lines[n - 1 - tail].Text == fresh[m - 1 - tail].Text)
+    ++tail;
+  const size_t was = n - head - tail, now = m - head - tail;
+  if (now > was) Lines.insert(Lines.begin() + head + was, now - was, LineRec{});
+  if (was > now) Lines.erase(Lines.begin() + head + now, Lines.begin() + head + was);
+  for (size_t i = 0; i < now; ++i) Lines[head + i].Text = fresh[head + i].Text;
+  // A line's colours may follow from the lines above it.
+  for (size_t y = head; y < Lines.size(); ++y) Lines[y].Parsed = 0;
+  // The cursor keeps its line where the file still has it.
+  f.CurY = std::min(f.CurY, modSTR::LineCount() - 1);
+  f.CurX = std::min(f.CurX, static_cast<int32_t>(Lines[f.CurY].Text.size()));
+  f.UnSelect();
+  f.scOCYP = f.CurY;
+  f.TopLine = std::min(f.TopLine, f.CurY);
+  f.CalcScrollPos();
+}
+
+// The file as another program left it becomes the document, as one step that
+// undo takes back; it is loaded as opening loads a file.
+void Reload(frmMain& f) {
+  std::string bytes;
+  FileStamp stamp;
+  if (!ReadFile(f, f.FilePath, bytes, stamp)) {
+    Keep(f, f.svc.files->Stamp(f.FilePath));  // told once, not at every activation
+    return;
+  }
+  docfile::Decoded file = docfile::Decode(bytes);
+  bytes = std::string();
+  LineStore fresh;
+  docfile::SplitLines(file.text, fresh);
+  file.text = std::string();
+  f.Recorded(StepKind::Other, [&] { ReplaceLines(f, fresh); });
+  f.FileFormat = file.format;
+  f.FileReplaced = file.replaced;
+  f.DiskStamp = stamp;
+  f.KeptStamp = FileStamp{};
+  f.MarkSaved();
+  f.scOYP = -1;
+  f.DrawBOX();
+  if (f.FileReplaced > 0)
+    f.svc.files->ShowMessage(docfile::OpenedLossy(f.FilePath, f.FileReplaced));
+}
+
 // How many of the characters read as "?" a save would still overwrite: the
 // user may have deleted some of them since.
 int64_t StillReplaced(const frmMain& f) {
@@ -45,9 +130,26 @@ int64_t StillReplaced(const frmMain& f) {
 }
 
 bool Write(frmMain& f, const std::string& path) {
+  if (path == f.FilePath) {
+    // Another program's changes are not overwritten unasked; once asked, the
+    // window's activation asks no more about them.
+    if (const FileStamp now = f.svc.files->Stamp(path); now != f.DiskStamp) {
+      Keep(f, now);
+      switch (f.svc.files->Ask(docfile::ChangedBeforeSave(path, f.DiskStamp, now),
+                               {Answer::Overwrite, Answer::SaveAs, Answer::Cancel})) {
+        case Answer::Overwrite:
+          break;
+        case Answer::SaveAs:
+          return f.SaveFileAs();
+        default:
+          return false;
+      }
+    }
+  }
   const int64_t lost = path == f.FilePath ? StillReplaced(f) : 0;
   if (lost > 0) {
-    switch (f.svc.files->AskLossySave(docfile::SaveLossy(path, lost))) {
+    switch (f.svc.files->Ask(docfile::SaveLossy(path, lost),
+                             {Answer::SaveAs, Answer::Save, Answer::Cancel})) {
       case Answer::Save:
         break;
       case Answer::SaveAs:
@@ -57,10 +159,13 @@ bool Write(frmMain& f, const std::string& path) {
     }
   }
   std::string error;
-  if (!f.svc.files->Write(path, docfile::Encode(Lines, f.FileFormat), error)) {
+  FileStamp stamp;
+  if (!f.svc.files->Write(path, docfile::Encode(Lines, f.FileFormat), error, stamp)) {
     f.svc.files->ShowMessage(docfile::SaveFailed(path, error));
     return false;
   }
+  f.DiskStamp = stamp;
+  f.KeptStamp = FileStamp{};
   f.FileReplaced = 0;  // the file holds what the document shows now
   f.MarkSaved();
   if (path != f.FilePath) Bind(f, path);
@@ -70,22 +175,18 @@ bool Write(frmMain& f, const std::string& path) {
 }  // namespace
 
 bool frmMain::OpenFile(const std::string& path) {
+  FileCommand busy(*this);
   // Asked first, so that a save of this very file is what gets read.
   if (!SaveChanges()) return false;
-  std::string bytes, error;
-  bool read = svc.files->Read(path, bytes, error);
-  if (read) {
-    error = docfile::SizeError(bytes.size());
-    read = error.empty();
-  }
-  if (!read) {
-    svc.files->ShowMessage(docfile::OpenFailed(path, error));
-    return false;
-  }
+  std::string bytes;
+  FileStamp stamp;
+  if (!ReadFile(*this, path, bytes, stamp)) return false;
   docfile::Decoded file = docfile::Decode(bytes);
   bytes = std::string();  // not held twice while the lines are built
   FileFormat = file.format;
   FileReplaced = file.replaced;
+  DiskStamp = stamp;
+  KeptStamp = FileStamp{};
   Show(*this, std::move(file.text), path);
   if (FileReplaced > 0) svc.files->ShowMessage(docfile::OpenedLossy(path, FileReplaced));
   return true;
@@ -94,6 +195,8 @@ bool frmMain::OpenFile(const std::string& path) {
 void frmMain::NewFile(const std::string& path) {
   FileFormat = docfile::Format{};
   FileReplaced = 0;
+  DiskStamp = path.empty() ? FileStamp{} : svc.files->Stamp(path);
+  KeptStamp = FileStamp{};
   Show(*this, std::string(), path);
 }
 
@@ -102,21 +205,26 @@ void frmMain::NewDocument() {
 }
 
 void frmMain::AskOpenFile() {
+  FileCommand busy(*this);
   if (const std::string path = svc.files->AskOpenPath(FilePath); !path.empty()) OpenFile(path);
 }
 
 bool frmMain::SaveFile() {
+  FileCommand busy(*this);
   return FilePath.empty() ? SaveFileAs() : Write(*this, FilePath);
 }
 
 bool frmMain::SaveFileAs() {
+  FileCommand busy(*this);
   const std::string path = svc.files->AskSavePath(FilePath);
   return !path.empty() && Write(*this, path);
 }
 
 bool frmMain::SaveChanges() {
+  FileCommand busy(*this);
   if (!Modified()) return true;
-  switch (svc.files->AskSaveChanges(docfile::UnsavedChanges(FilePath))) {
+  switch (svc.files->Ask(docfile::UnsavedChanges(FilePath),
+                         {Answer::Save, Answer::Discard, Answer::Cancel})) {
     case Answer::Save:
       return SaveFile();
     case Answer::Discard:
@@ -124,4 +232,20 @@ bool frmMain::SaveChanges() {
     default:
       return false;
   }
+}
+
+void frmMain::Form_Activate() {
+  if (FileCommands > 0 || FilePath.empty()) return;
+  FileCommand busy(*this);
+  const FileStamp now = svc.files->Stamp(FilePath);
+  // A file that went away is asked about at the next save.
+  if (!now.exists || now == DiskStamp) return;
+  if (now == KeptStamp && Modified() == KeptModified) return;  // dealt with already
+  if (Modified()) {
+    Keep(*this, now);
+    if (svc.files->Ask(docfile::ChangedWhileModified(FilePath),
+                       {Answer::Reload, Answer::KeepMine}) != Answer::Reload)
+      return;
+  }
+  Reload(*this);
 }

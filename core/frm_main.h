@@ -42,6 +42,9 @@ class frmMain {
   // Unsaved changes (before closing, opening, a drop): saved or discarded as
   // the user answers; false when cancelled or the save failed.
   bool SaveChanges();
+  // The window became the active one: a file that another program changed
+  // meanwhile is reloaded, or the user asked whether to.
+  void Form_Activate();
 
   // --- render/: painter, scrollbar, caret blink ---
   void DrawBOX();
@@ -164,6 +167,12 @@ class frmMain {
   std::string FilePath;
   docfile::Format FileFormat;
   int64_t FileReplaced = 0;
+  // The file as last read or written, and a later state of it the user was
+  // told or asked about, with whether the document was modified then.
+  platform::FileStamp DiskStamp, KeptStamp;
+  bool KeptModified = false;
+  // File commands under way: while one asks or works, an activation checks nothing.
+  int FileCommands = 0;
 
   // Mouse drag state.
   // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.

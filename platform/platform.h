@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Surface;
 
@@ -119,16 +120,32 @@ class FindDialog {
   virtual void SetText(const std::string& text) = 0;
 };
 
+// What tells a file's content on disk apart from what it was: which file the
+// name leads to, when it was last written and how long it is.
+struct FileStamp {
+  bool exists = false;
+  uint64_t volume = 0, file = 0;  // the device and inode, or the volume and file index
+  int64_t modified = 0;           // nanoseconds, on the file system's own clock
+  uint64_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // Files on disk and the dialogs around them. Paths, and the texts shown
 // (they name paths), are UTF-8.
 class Files {
  public:
   virtual ~Files() = default;
-  // The whole file; false with the system's reason in error (also for a folder).
-  virtual bool Read(const std::string& path, std::string& bytes, std::string& error) = 0;
+  // The whole file and its stamp as it was read; false with the system's
+  // reason in error (also for a folder).
+  virtual bool Read(const std::string& path, std::string& bytes, std::string& error,
+                    FileStamp& stamp) = 0;
   // Atomic: a temporary file in the same folder, flushed to disk, renamed over
-  // the target with the target's permissions. On failure the target is untouched.
-  virtual bool Write(const std::string& path, const std::string& bytes, std::string& error) = 0;
+  // the target with the target's permissions; stamp is the written file's.
+  // On failure the target is untouched.
+  virtual bool Write(const std::string& path, const std::string& bytes, std::string& error,
+                     FileStamp& stamp) = 0;
+  // The file the name leads to now; exists is false when there is none.
+  virtual FileStamp Stamp(const std::string& path) = 0;
 
   // File dialogs with the filters of docfile::kFilters, starting in the
   // folder of the current file (of the suggested name); the chosen path,
@@ -136,13 +153,13 @@ class Files {
   virtual std::string AskOpenPath(const std::string& current) = 0;
   virtual std::string AskSavePath(const std::string& suggested) = 0;
 
-  enum class Answer { Save, Discard, Cancel, SaveAs };
+  enum class Answer { Save, Discard, Cancel, SaveAs, Overwrite, Reload, KeepMine };
   // A message box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // Unsaved changes: Save, Discard or Cancel.
-  virtual Answer AskSaveChanges(const std::string& text) = 0;
-  // Saving would change characters: Save, SaveAs or Cancel.
-  virtual Answer AskLossySave(const std::string& text) = 0;
+  // A question whose buttons are these answers (two or three), named by
+  // docfile::Label; the first is the default, Cancel or else the last one
+  // what Escape gives.
+  virtual Answer Ask(const std::string& text, const std::vector<Answer>& answers) = 0;
 };
 
 struct Services {

@@ -207,9 +207,11 @@ class FakeFindDialog : public platform::FindDialog {
 };
 
 // A disk in memory, and the user's answers to the dialogs, given beforehand.
+// A file's stamp follows its bytes: any change of them is a new modification.
 class FakeFiles : public platform::Files {
  public:
   std::map<std::string, std::string> disk;
+  std::map<std::string, uint64_t> ids;            // by path: which file it is, 0 unless set
   std::map<std::string, std::string> readErrors;  // by path: the reason a read fails
   std::string writeError;                         // when set, every write fails with it
   int writes = 0;
@@ -219,8 +221,10 @@ class FakeFiles : public platform::Files {
   std::string suggested;                         // the last name the save dialog showed
   std::deque<Answer> answers;                    // to the questions, in order; none: Cancel
   std::vector<std::string> messages, questions;  // every text shown, in order
+  std::vector<std::vector<Answer>> offered;      // the buttons of each question
 
-  bool Read(const std::string& path, std::string& bytes, std::string& error) override {
+  bool Read(const std::string& path, std::string& bytes, std::string& error,
+            platform::FileStamp& stamp) override {
     if (const auto e = readErrors.find(path); e != readErrors.end()) {
       error = e->second;
       return false;
@@ -231,16 +235,26 @@ class FakeFiles : public platform::Files {
       return false;
     }
     bytes = f->second;
+    stamp = Stamp(path);
     return true;
   }
-  bool Write(const std::string& path, const std::string& bytes, std::string& error) override {
+  bool Write(const std::string& path, const std::string& bytes, std::string& error,
+             platform::FileStamp& stamp) override {
     if (!writeError.empty()) {
       error = writeError;
       return false;
     }
     ++writes;
     disk[path] = bytes;
+    stamp = Stamp(path);
     return true;
+  }
+  platform::FileStamp Stamp(const std::string& path) override {
+    const auto f = disk.find(path);
+    if (f == disk.end()) return {};
+    const auto id = ids.find(path);
+    return {true, 7, id == ids.end() ? 0 : id->second,
+            static_cast<int64_t>(std::hash<std::string>{}(f->second)), f->second.size()};
   }
   std::string AskOpenPath(const std::string& from) override {
     ++openDialogs;
@@ -253,8 +267,14 @@ class FakeFiles : public platform::Files {
     return Take(savePaths);
   }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  Answer AskSaveChanges(const std::string& text) override { return Ask(text); }
-  Answer AskLossySave(const std::string& text) override { return Ask(text); }
+  Answer Ask(const std::string& text, const std::vector<Answer>& buttons) override {
+    questions.push_back(text);
+    offered.push_back(buttons);
+    if (answers.empty()) return Answer::Cancel;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
 
  private:
   static std::string Take(std::deque<std::string>& q) {
@@ -262,12 +282,5 @@ class FakeFiles : public platform::Files {
     std::string s = q.front();
     q.pop_front();
     return s;
-  }
-  Answer Ask(const std::string& text) {
-    questions.push_back(text);
-    if (answers.empty()) return Answer::Cancel;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
   }
 };

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,12 @@ void RemoveStaleTemps(const std::string& folder, const std::string& name) {
   ::closedir(dir);
 }
 
+platform::FileStamp StampOf(const struct stat& st) {
+  return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<uint64_t>(st.st_size)};
+}
+
 QString Title() {
   return QGuiApplication::applicationDisplayName();
 }
@@ -75,7 +82,8 @@ std::string PathOf(const QFileDialog& dialog) {
 
 }  // namespace
 
-bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& error) {
+bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& error,
+                   platform::FileStamp& stamp) {
   // Not blocking, so that a named pipe cannot hang the editor at open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -97,6 +105,7 @@ bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& err
     ok = false;  // refused before a byte is held
   }
   if (ok) {
+    stamp = StampOf(st);  // taken first: a change while reading shows as one later
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -117,7 +126,8 @@ bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& err
   return ok;
 }
 
-bool QtFiles::Write(const std::string& path, const std::string& bytes, std::string& error) {
+bool QtFiles::Write(const std::string& path, const std::string& bytes, std::string& error,
+                    platform::FileStamp& stamp) {
   // Through a symbolic link the file it names is replaced; the link stays.
   std::string target = path;
   if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -148,7 +158,9 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
     error = Reason(errno);
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+  struct stat written {};
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0 &&
+            ::fstat(fd, &written) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -163,6 +175,7 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
     error = Reason(err);
     return false;
   }
+  stamp = StampOf(written);  // the temporary is the file now
   // The rename itself reaches the disk with the folder; the file is saved
   // whether or not this succeeds.
   if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -170,6 +183,11 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
     ::close(dir);
   }
   return true;
+}
+
+platform::FileStamp QtFiles::Stamp(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? StampOf(st) : platform::FileStamp{};
 }
 
 std::string QtFiles::AskOpenPath(const std::string& current) {
@@ -201,28 +219,20 @@ void QtFiles::ShowMessage(const std::string& text) {
   box.exec();
 }
 
-platform::Files::Answer QtFiles::AskSaveChanges(const std::string& text) {
+platform::Files::Answer QtFiles::Ask(const std::string& text, const std::vector<Answer>& answers) {
   QMessageBox box(QMessageBox::Question, Title(), QString::fromStdString(text),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
-  box.setDefaultButton(QMessageBox::Save);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Save:
-      return Answer::Save;
-    case QMessageBox::Discard:
-      return Answer::Discard;
-    default:
-      return Answer::Cancel;
+                  QMessageBox::NoButton, window_);
+  std::vector<QAbstractButton*> buttons;
+  for (const Answer a : answers) {
+    const QString label = QString::fromUtf8(docfile::Label(a).data(),
+                                            static_cast<qsizetype>(docfile::Label(a).size()));
+    buttons.push_back(box.addButton(
+        label, a == Answer::Cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
   }
-}
-
-platform::Files::Answer QtFiles::AskLossySave(const std::string& text) {
-  QMessageBox box(QMessageBox::Warning, Title(), QString::fromStdString(text),
-                  QMessageBox::Save | QMessageBox::Cancel, window_);
-  QPushButton* saveAs = box.addButton(QStringLiteral("Save As\u2026"), QMessageBox::AcceptRole);
-  box.setDefaultButton(saveAs);
-  box.setEscapeButton(QMessageBox::Cancel);
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  const auto cancel = std::find(answers.begin(), answers.end(), Answer::Cancel);
+  box.setEscapeButton(cancel != answers.end() ? buttons[cancel - answers.begin()] : buttons.back());
   box.exec();
-  if (box.clickedButton() == saveAs) return Answer::SaveAs;
-  return box.clickedButton() == box.button(QMessageBox::Save) ? Answer::Save : Answer::Cancel;
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return chosen == buttons.end() ? answers.back() : answers[chosen - buttons.begin()];
 }

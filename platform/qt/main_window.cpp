@@ -469,6 +469,13 @@ void MainWindow::OpenArgument(const QString& path) {
   }
 }
 
+void MainWindow::changeEvent(QEvent* e) {
+  // After the activation itself: what the editor then asks is a dialog of its own.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    QTimer::singleShot(0, this, [this] { form_->Form_Activate(); });
+  QWidget::changeEvent(e);
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
   if (!form_->SaveChanges()) return e->ignore();
   form_->Form_Unload();

@@ -82,6 +82,17 @@ std::wstring FolderOf(const std::string& path) {
   return cut == std::string::npos ? std::wstring() : wintext::FromUtf8(path.substr(0, cut + 1));
 }
 
+platform::FileStamp StampOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return {};
+  const auto join = [](DWORD high, DWORD low) { return uint64_t{high} << 32 | low; };
+  // FILETIME counts 100 ns steps.
+  return {true, info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+          static_cast<int64_t>(
+              join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) * 100),
+          join(info.nFileSizeHigh, info.nFileSizeLow)};
+}
+
 // The file dialogs share everything but the call and the flags; they start
 // in the folder of the current file.
 std::string AskPath(HWND owner, const std::string& current, const std::wstring& start, bool save) {
@@ -107,7 +118,8 @@ std::string AskPath(HWND owner, const std::string& current, const std::wstring& 
 
 }  // namespace
 
-bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& error) {
+bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& error,
+                      platform::FileStamp& stamp) {
   const std::wstring wpath = wintext::FromUtf8(path);
   const DWORD attributes = GetFileAttributesW(wpath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -117,6 +129,7 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
   HANDLE file = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Fail(error, GetLastError());
+  const platform::FileStamp before = StampOf(file);  // a change while reading shows later
   LARGE_INTEGER size{};
   bool ok = GetFileSizeEx(file, &size) != FALSE;
   DWORD code = ok ? 0 : GetLastError();
@@ -144,10 +157,12 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
   CloseHandle(file);
   if (!ok) return Fail(error, code);
   bytes = std::move(data);
+  stamp = before;
   return true;
 }
 
-bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error) {
+bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error,
+                       platform::FileStamp& stamp) {
   // The temporary file sits beside the target, so that the rename stays on one volume.
   const std::wstring target = wintext::FromUtf8(path);
   const size_t cut = path.find_last_of("\\/:");  // C:prog.bas is in drive C's current folder
@@ -160,6 +175,7 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
   if (file == INVALID_HANDLE_VALUE) return Fail(error, GetLastError());
   bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   DWORD code = ok ? 0 : GetLastError();
+  const platform::FileStamp written = StampOf(file);  // the temporary is the file once renamed
   CloseHandle(file);
   if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -170,7 +186,19 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
     DeleteFileW(temp.c_str());
     return Fail(error, code);
   }
+  stamp = written;
   return true;
+}
+
+platform::FileStamp Win32Files::Stamp(const std::string& path) {
+  // No access asked: the stamp of a file another program holds open is read too.
+  HANDLE file = CreateFileW(wintext::FromUtf8(path).c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  const platform::FileStamp stamp = StampOf(file);
+  CloseHandle(file);
+  return stamp;
 }
 
 std::string Win32Files::AskOpenPath(const std::string& current) {
@@ -185,29 +213,26 @@ void Win32Files::ShowMessage(const std::string& text) {
   MessageBoxW(owner_, wintext::FromUtf8(text).c_str(), kTitle, MB_OK | MB_ICONWARNING);
 }
 
-platform::Files::Answer Win32Files::AskSaveChanges(const std::string& text) {
-  switch (MessageBoxW(owner_, wintext::FromUtf8(text).c_str(), kTitle,
-                      MB_YESNOCANCEL | MB_ICONQUESTION)) {
+platform::Files::Answer Win32Files::Ask(const std::string& text,
+                                        const std::vector<Answer>& answers) {
+  // A message box has no buttons of its own naming: unless they are Save,
+  // Discard and Cancel, which Yes, No and Cancel say well enough, the text
+  // tells what each of them does.
+  static const char* const kButtons[] = {"Yes", "No", "Cancel"};
+  const bool plain = answers == std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel};
+  std::string body = text;
+  for (size_t i = 0; !plain && i < answers.size() && i < 3; ++i)
+    body.append(i == 0 ? "\n\n" : ".  ")
+        .append(kButtons[i])
+        .append(": ")
+        .append(docfile::Label(answers[i]));
+  const UINT buttons = answers.size() == 2 ? MB_YESNO : MB_YESNOCANCEL;
+  switch (MessageBoxW(owner_, wintext::FromUtf8(body).c_str(), kTitle, buttons | MB_ICONQUESTION)) {
     case IDYES:
-      return Answer::Save;
+      return answers[0];
     case IDNO:
-      return Answer::Discard;
+      return answers[1];
     default:
-      return Answer::Cancel;
-  }
-}
-
-platform::Files::Answer Win32Files::AskLossySave(const std::string& text) {
-  // A message box has no button named "Save As": its buttons are explained below the text.
-  const std::wstring body =
-      wintext::FromUtf8(text) +
-      L"\n\nYes: save anyway.  No: save under another name.  Cancel: do not save.";
-  switch (MessageBoxW(owner_, body.c_str(), kTitle, MB_YESNOCANCEL | MB_ICONWARNING)) {
-    case IDYES:
-      return Answer::Save;
-    case IDNO:
-      return Answer::SaveAs;
-    default:
-      return Answer::Cancel;
+      return answers.back();
   }
 }

@@ -8,13 +8,15 @@ class Win32Files : public platform::Files {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
 
-  bool Read(const std::string& path, std::string& bytes, std::string& error) override;
-  bool Write(const std::string& path, const std::string& bytes, std::string& error) override;
+  bool Read(const std::string& path, std::string& bytes, std::string& error,
+            platform::FileStamp& stamp) override;
+  bool Write(const std::string& path, const std::string& bytes, std::string& error,
+             platform::FileStamp& stamp) override;
+  platform::FileStamp Stamp(const std::string& path) override;
   std::string AskOpenPath(const std::string& current) override;
   std::string AskSavePath(const std::string& suggested) override;
   void ShowMessage(const std::string& text) override;
-  Answer AskSaveChanges(const std::string& text) override;
-  Answer AskLossySave(const std::string& text) override;
+  Answer Ask(const std::string& text, const std::vector<Answer>& answers) override;
 
  private:
   HWND owner_ = nullptr;

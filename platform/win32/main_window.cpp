@@ -9,6 +9,9 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"tidybas.frmMain";
 constexpr wchar_t kCanvasClass[] = L"tidybas.pc";
 constexpr UINT_PTR kBlinkTimer = 1;
+// Posted when the window becomes active, so that what the editor then asks
+// comes after the activation.
+constexpr UINT kActivated = WM_APP + 1;
 
 Win32Host* theHost = nullptr;
 
@@ -374,7 +377,11 @@ LRESULT Win32Window::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (HWND f = GetFocus(); f && IsChild(window_, f)) focus_ = f;
         return 0;
       }
+      PostMessageW(window_, kActivated, 0, 0);
       return -1;
+    case kActivated:
+      form_->Form_Activate();
+      return 0;
     case WM_SETFOCUS:
       // Back to the child that had the focus, as long as it is still shown.
       SetFocus(focus_ && IsWindowVisible(focus_) ? focus_ : canvas_);

@@ -65,11 +65,15 @@ class FilesTest : public QtEditorTest {
     poll->start(10);
   }
   // Presses the message box's button with this text.
-  void Press(const QString& text) {
-    OnDialog<QMessageBox>([text](QMessageBox* box) {
+  void Press(const QString& text) { Press(QStringList{text}); }
+  // In each of the next message boxes in turn, the button with that text.
+  void Press(QStringList texts) {
+    const QString text = texts.takeFirst();
+    OnDialog<QMessageBox>([this, text, texts](QMessageBox* box) {
+      if (!texts.isEmpty()) Press(texts);  // once this box has gone
       for (QAbstractButton* b : box->buttons())
         if (b->text().remove('&') == text) return QTest::mouseClick(b, Qt::LeftButton);
-      ADD_FAILURE() << "no button " << text.toStdString();
+      ADD_FAILURE() << "no button " << text.toStdString() << " in: " << box->text().toStdString();
       box->close();
     });
   }

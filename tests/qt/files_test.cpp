@@ -240,10 +240,11 @@ TEST_F(FilesTest, ASaveThatCannotBeWrittenLeavesTheFileAndTheDocumentUnsaved) {
   Type("y");
   QDir(folder).removeRecursively();
   Put("sub", "not a folder");
-  Press("OK");
+  Press({"Overwrite", "OK"});  // the file has gone: saved there again, which fails
   Key(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(shown.size(), 3u);
-  EXPECT_TRUE(shown[2].contains("Not a directory")) << shown[2].toStdString();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_TRUE(shown[2].contains("deleted")) << shown[2].toStdString();
+  EXPECT_TRUE(shown[3].contains("Not a directory")) << shown[3].toStdString();
   EXPECT_EQ(Get(PathOf("sub")), "not a folder");
   EXPECT_EQ(Caption(), "*in.bas - Form1");
 }

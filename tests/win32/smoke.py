@@ -397,6 +397,31 @@ try:
     time.sleep(0.5)
     check(proc.poll() is None and window(r"\*prog\.bas - Form1") is not None,
           "Cancel keeps the window and the changes")
+
+    # Another program appends to the file: Ctrl+S asks first, and Cancel
+    # leaves their line; once the document is back to what it read, coming
+    # back to the window reloads the file.
+    with open(path, "ab") as f:
+        f.write(b"' theirs\r\n")
+    saved += b"' theirs\r\n"
+    keys("ctrl+s")
+    wait_for(lambda: window("tidybas"), "the question about the changed file")
+    keys("Escape")  # Cancel
+    wait_for(lambda: window("tidybas") is None, "the question to go")
+    with open(path, "rb") as f:
+        check(f.read() == saved, "Ctrl+S over a changed file asks, and Cancel writes nothing")
+    keys("ctrl+z")
+    wait_for(lambda: window(r"prog\.bas - Form1"), "the unmodified caption")
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog, another window to go to")
+    click(300, 300)
+    lines = wait_for(lambda: (lambda l: l if "' theirs" in l else None)(copy_all()),
+                     "the reloaded text", required=False)
+    check(lines and lines[:3] == ["Print 1", "Print 2 ' ok", "' theirs"],
+          "activating the window reloads the file another program changed: %r" % lines)
+    click(300, 300)
+    type_text("x")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark once more")
     keys("alt+F4")
     wait_for(lambda: window("tidybas"), "the question again")
     keys("n")  # No: close without saving
