@@ -239,6 +239,12 @@ std::string ChangedWhileModified(const std::string& path) {
          "Reload the file and lose them, or keep this document as it is?";
 }
 
+std::string SaveReadOnly(const std::string& path) {
+  return "\u201C" + path +
+         "\u201D is read-only: this editor does not write over it.\n"
+         "Save this document under a new name?";
+}
+
 std::string_view Label(platform::Files::Answer answer) {
   using Answer = platform::Files::Answer;
   switch (answer) {

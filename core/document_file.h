@@ -72,6 +72,7 @@ std::string UnsavedChanges(const std::string& path);
 std::string ChangedBeforeSave(const std::string& path, const platform::FileStamp& was,
                               const platform::FileStamp& now);
 std::string ChangedWhileModified(const std::string& path);
+std::string SaveReadOnly(const std::string& path);
 // The text of an answer's button.
 std::string_view Label(platform::Files::Answer answer);
 

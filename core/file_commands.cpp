@@ -146,6 +146,14 @@ bool Write(frmMain& f, const std::string& path) {
       }
     }
   }
+  // A file's mode is what its owner wants: a read-only one is not replaced,
+  // although its folder would let the rename do that.
+  if (f.svc.files->ReadOnly(path)) {
+    if (f.svc.files->Ask(docfile::SaveReadOnly(path), {Answer::SaveAs, Answer::Cancel}) !=
+        Answer::SaveAs)
+      return false;
+    return f.SaveFileAs();
+  }
   const int64_t lost = path == f.FilePath ? StillReplaced(f) : 0;
   if (lost > 0) {
     switch (f.svc.files->Ask(docfile::SaveLossy(path, lost),

@@ -146,6 +146,9 @@ class Files {
                      FileStamp& stamp) = 0;
   // The file the name leads to now; exists is false when there is none.
   virtual FileStamp Stamp(const std::string& path) = 0;
+  // A file that is there and that this user may not write (a mode or an
+  // attribute says so, and the user cannot override it).
+  virtual bool ReadOnly(const std::string& path) = 0;
 
   // File dialogs with the filters of docfile::kFilters, starting in the
   // folder of the current file (of the suggested name); the chosen path,

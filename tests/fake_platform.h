@@ -214,6 +214,7 @@ class FakeFiles : public platform::Files {
   std::map<std::string, uint64_t> ids;            // by path: which file it is, 0 unless set
   std::map<std::string, std::string> readErrors;  // by path: the reason a read fails
   std::string writeError;                         // when set, every write fails with it
+  std::set<std::string> readOnly;                 // paths this user may not write
   int writes = 0;
   std::deque<std::string> openPaths, savePaths;  // what the dialogs give; none: cancelled
   int openDialogs = 0, saveDialogs = 0;
@@ -255,6 +256,9 @@ class FakeFiles : public platform::Files {
     const auto id = ids.find(path);
     return {true, 7, id == ids.end() ? 0 : id->second,
             static_cast<int64_t>(std::hash<std::string>{}(f->second)), f->second.size()};
+  }
+  bool ReadOnly(const std::string& path) override {
+    return disk.count(path) && readOnly.count(path);
   }
   std::string AskOpenPath(const std::string& from) override {
     ++openDialogs;

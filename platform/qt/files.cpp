@@ -61,6 +61,99 @@ platform::FileStamp StampOf(const struct stat& st) {
           static_cast<uint64_t>(st.st_size)};
 }
 
+// Makes a rename or an unlink in the folder reach the disk; the file is
+// saved whether or not this succeeds.
+void SyncFolder(const std::string& folder) {
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// The whole of what in holds, from its start, written to out from its start.
+bool CopyAll(int in, int out) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(out, std::string(buffer, static_cast<size_t>(n)))) return false;
+  }
+}
+
+// The text in a new temporary beside the target, flushed, then renamed over
+// it: at every moment the name holds the old text or the new. The temporary
+// takes the mode and, with owner, the owner and group of the target; EPERM
+// when the owner cannot be given, before anything is written. 0 or errno.
+int ReplaceByRename(const std::string& folder, const std::string& name, const std::string& bytes,
+                    mode_t mode, const struct stat* owner, struct stat& written) {
+  std::string temp = folder + savetemp::Pattern(name);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  if (owner && ::fchown(fd, owner->st_uid, owner->st_gid) != 0)
+    err = errno;
+  else if (!WriteAll(fd, bytes) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0 ||
+           ::fstat(fd, &written) != 0)
+    err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), (folder + name).c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+  SyncFolder(folder);
+  return 0;
+}
+
+// Over the file itself, so that its other names and its owner stay: the old
+// text goes to the backup first and is safe on disk before the file is
+// touched; the backup goes once the new text is. A crash between leaves the
+// old text in the backup, which the next save will not write over. Empty, or
+// the reason it failed, with the file as it was.
+std::string WriteInPlace(const std::string& folder, const std::string& name,
+                         const std::string& bytes, struct stat& written) {
+  const std::string target = folder + name, backup = folder + savetemp::BackupName(name);
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return Reason(errno);
+  const int old = ::open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (old < 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EEXIST)
+      return "a save cut short earlier left the file's old text in \u201C" + backup +
+             "\u201D; look at it, then move it away";
+    return Reason(err);
+  }
+  int err = 0;
+  if (!CopyAll(fd, old) || ::fsync(old) != 0) err = errno;
+  if (err == 0) SyncFolder(folder);
+  // Then the new text from the start, the old one's rest cut off.
+  const auto put = [&](const char* data, size_t size) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, std::string(data, size)) &&
+           ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+  };
+  bool restore = false;
+  if (err == 0 && !(put(bytes.data(), bytes.size()) && ::fstat(fd, &written) == 0)) {
+    err = errno;
+    restore = true;
+  }
+  // A write that failed half-way gets the old text back from the backup.
+  const bool restored = restore && ::lseek(old, 0, SEEK_SET) == 0 &&
+                        ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 &&
+                        CopyAll(old, fd) && ::fsync(fd) == 0;
+  ::close(fd);
+  ::close(old);
+  if (!restore || restored) {
+    ::unlink(backup.c_str());
+    SyncFolder(folder);
+  }
+  if (err == 0) return "";
+  if (restore && !restored) return Reason(err) + "; the old text is in \u201C" + backup + "\u201D";
+  return Reason(err);
+}
+
 QString Title() {
   return QGuiApplication::applicationDisplayName();
 }
@@ -135,14 +228,13 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
     std::free(real);
   }
   struct stat st {};
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      error = Reason(EISDIR);
-      return false;
-    }
-    mode = st.st_mode & 07777;
-  } else {
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    error = Reason(EISDIR);
+    return false;
+  }
+  mode_t mode = st.st_mode & 07777;
+  if (!exists) {
     const mode_t mask = ::umask(0);  // a new file gets what any new file gets
     ::umask(mask);
     mode = 0666 & ~mask;
@@ -152,37 +244,30 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
   const std::string folder = start == 0 ? "./" : target.substr(0, start);
   const std::string name = target.substr(start);
   RemoveStaleTemps(folder, name);
-  std::string temp = folder + savetemp::Pattern(name);
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason(errno);
-    return false;
-  }
   struct stat written {};
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0 &&
-            ::fstat(fd, &written) == 0;
-  int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
+  // A rename would leave the file's other names with the old text, and a new
+  // file belongs to whoever saves it: such files are written over in place.
+  int err = exists && st.st_nlink > 1
+                ? EMLINK
+                : ReplaceByRename(folder, name, bytes, mode, exists ? &st : nullptr, written);
+  if (err == EMLINK || err == EPERM) {
+    error = WriteInPlace(folder, name, bytes, written);
+    if (!error.empty()) return false;
+  } else if (err != 0) {
     error = Reason(err);
     return false;
   }
-  stamp = StampOf(written);  // the temporary is the file now
-  // The rename itself reaches the disk with the folder; the file is saved
-  // whether or not this succeeds.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  stamp = StampOf(written);
   return true;
+}
+
+bool QtFiles::ReadOnly(const std::string& path) {
+  // The effective user's rights, as an open for writing would find them: to
+  // root, whom modes do not stop, only a read-only file system is.
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+         (errno == EACCES || errno == EROFS || errno == EPERM);
 }
 
 platform::FileStamp QtFiles::Stamp(const std::string& path) {

@@ -190,6 +190,12 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
   return true;
 }
 
+bool Win32Files::ReadOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wintext::FromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 platform::FileStamp Win32Files::Stamp(const std::string& path) {
   // No access asked: the stamp of a file another program holds open is read too.
   HANDLE file = CreateFileW(wintext::FromUtf8(path).c_str(), 0,

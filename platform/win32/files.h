@@ -13,6 +13,7 @@ class Win32Files : public platform::Files {
   bool Write(const std::string& path, const std::string& bytes, std::string& error,
              platform::FileStamp& stamp) override;
   platform::FileStamp Stamp(const std::string& path) override;
+  bool ReadOnly(const std::string& path) override;
   std::string AskOpenPath(const std::string& current) override;
   std::string AskSavePath(const std::string& suggested) override;
   void ShowMessage(const std::string& text) override;

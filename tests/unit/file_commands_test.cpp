@@ -307,4 +307,26 @@ TEST_F(FileTest, ANewFileIsAnEmptyDocumentBoundToItsPath) {
   EXPECT_EQ(files.disk["/p/fresh.bas"], "Print 1\n");
 }
 
+// A read-only file is not written over; Save As is offered instead.
+TEST_F(FileTest, AReadOnlyFileIsRefusedWithSaveAsOffered) {
+  Open("/p/ro.bas", "' ro\n");
+  files.readOnly.insert("/p/ro.bas");
+  TypeText("x");
+  Type(kCtrlS);  // Cancel
+  ASSERT_EQ(files.questions.size(), 1u);
+  EXPECT_NE(files.questions[0].find("read-only"), std::string::npos) << files.questions[0];
+  EXPECT_EQ(files.offered[0], (std::vector{Answer::SaveAs, Answer::Cancel}));
+  EXPECT_EQ(files.disk["/p/ro.bas"], "' ro\n");
+  EXPECT_EQ(files.writes, 0);
+  EXPECT_TRUE(f.Modified());
+
+  files.answers = {Answer::SaveAs};
+  files.savePaths = {"/p/rw.bas"};
+  Type(kCtrlS);
+  EXPECT_EQ(files.disk["/p/ro.bas"], "' ro\n");
+  EXPECT_EQ(files.disk["/p/rw.bas"], "x' ro\n");
+  EXPECT_EQ(f.FilePath, "/p/rw.bas");
+  EXPECT_FALSE(f.Modified());
+}
+
 }  // namespace
