@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "core/frm_main.h"
 #include "platform/qt/main_window.h"
 
 namespace {
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("tidybas"));
   MainWindow window;
   window.show();
-  if (!files.isEmpty()) window.OpenArgument(files.first());
+  if (!files.isEmpty())
+    window.OpenArgument(files.first());
+  else
+    window.Form().OfferRecovery();  // what an editor without a file left, if anything
   return app.exec();
 }

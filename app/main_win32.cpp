@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frm_main.h"
 #include "platform/win32/main_window.h"
 
 namespace {
@@ -39,6 +40,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     return Print(std::string("tidybas: edits one FILE at a time\r\n\r\n") + kUsage, 1);
   Win32Window window(instance);
   window.Show(show);
-  if (!files.empty()) window.OpenArgument(files[0]);
+  if (!files.empty())
+    window.OpenArgument(files[0]);
+  else
+    window.Form().OfferRecovery();  // what an editor without a file left, if anything
   return window.Run();
 }

@@ -245,6 +245,14 @@ std::string SaveReadOnly(const std::string& path) {
          "Save this document under a new name?";
 }
 
+std::string RecoveryOffer(const std::string& path, bool fileIsNewer) {
+  const std::string what = path.empty() ? "a document without a file" : "\u201C" + path + "\u201D";
+  return "A recovery copy of " + what +
+         " holds changes that were never saved: the editor that made it ended first." +
+         (fileIsNewer ? " (The file was saved again after the copy was made.)" : "") +
+         "\nRecover them, discard the copy, or decide later and keep it?";
+}
+
 std::string_view Label(platform::Files::Answer answer) {
   using Answer = platform::Files::Answer;
   switch (answer) {
@@ -262,6 +270,10 @@ std::string_view Label(platform::Files::Answer answer) {
       return "Reload";
     case Answer::KeepMine:
       return "Keep Mine";
+    case Answer::Recover:
+      return "Recover";
+    case Answer::Later:
+      return "Decide Later";
   }
   return "";
 }

@@ -73,6 +73,7 @@ std::string ChangedBeforeSave(const std::string& path, const platform::FileStamp
                               const platform::FileStamp& now);
 std::string ChangedWhileModified(const std::string& path);
 std::string SaveReadOnly(const std::string& path);
+std::string RecoveryOffer(const std::string& path, bool fileIsNewer);
 // The text of an answer's button.
 std::string_view Label(platform::Files::Answer answer);
 

@@ -5,6 +5,7 @@
 #include "core/document_file.h"
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "core/recovery.h"
 
 using modSTR::Lines;
 using Answer = platform::Files::Answer;
@@ -119,6 +120,23 @@ void Reload(frmMain& f) {
     f.svc.files->ShowMessage(docfile::OpenedLossy(f.FilePath, f.FileReplaced));
 }
 
+// Typing that pauses this long gets its recovery copy written: within two
+// seconds of the pause, never twice within a second.
+constexpr int kRecoveryPause = 1000;
+
+// The document as it is now, in a recovery copy of this editor's own.
+void WriteRecoveryCopy(frmMain& f) {
+  const int64_t me = f.svc.files->ProcessId();
+  const std::string copy = f.svc.files->StateFolder() + recovery::CopyName(f.FilePath, me);
+  if (!f.RecoveryCopy.empty() && f.RecoveryCopy != copy)
+    f.svc.files->RemoveInBackground(f.RecoveryCopy);
+  // The lines as they are, CR LF between them: what a load cuts them at.
+  const docfile::Format joined{docfile::Encoding::Cp1252, false, true, false};
+  f.svc.files->WriteInBackground(copy, recovery::Encode({f.FilePath, f.FileFormat, f.FileReplaced,
+                                                         me, docfile::Encode(Lines, joined)}));
+  f.RecoveryCopy = copy;
+}
+
 // How many of the characters read as "?" a save would still overwrite: the
 // user may have deleted some of them since.
 int64_t StillReplaced(const frmMain& f) {
@@ -197,6 +215,7 @@ bool frmMain::OpenFile(const std::string& path) {
   KeptStamp = FileStamp{};
   Show(*this, std::move(file.text), path);
   if (FileReplaced > 0) svc.files->ShowMessage(docfile::OpenedLossy(path, FileReplaced));
+  OfferRecovery();
   return true;
 }
 
@@ -206,6 +225,7 @@ void frmMain::NewFile(const std::string& path) {
   DiskStamp = path.empty() ? FileStamp{} : svc.files->Stamp(path);
   KeptStamp = FileStamp{};
   Show(*this, std::string(), path);
+  if (!path.empty()) OfferRecovery();
 }
 
 void frmMain::NewDocument() {
@@ -256,4 +276,69 @@ void frmMain::Form_Activate() {
       return;
   }
   Reload(*this);
+}
+
+void frmMain::FollowRecovery() {
+  if (Modified()) {
+    svc.host->SetRecoveryTimer(kRecoveryPause);  // once the user pauses
+  } else if (!RecoveryCopy.empty()) {
+    svc.host->SetRecoveryTimer(0);
+    svc.files->RemoveInBackground(RecoveryCopy);
+    RecoveryCopy.clear();
+  }
+}
+
+void frmMain::RecoveryTimer_Timer() {
+  // A save or a question under way: the copy waits for it.
+  if (FileCommands > 0) return svc.host->SetRecoveryTimer(kRecoveryPause);
+  if (Modified()) WriteRecoveryCopy(*this);
+}
+
+void frmMain::OfferRecovery() {
+  FileCommand busy(*this);
+  // The newest copy of this document whose editor is no longer running.
+  const std::string folder = svc.files->StateFolder();
+  const int64_t me = svc.files->ProcessId();
+  std::string found;
+  recovery::Copy copy;
+  FileStamp copyStamp;
+  for (const std::string& name : svc.files->List(folder)) {
+    int64_t writer = 0;
+    if (!recovery::IsCopyOf(name, FilePath, writer) || writer == me ||
+        svc.files->ProcessRunning(writer))
+      continue;
+    std::string bytes, error;
+    FileStamp stamp;
+    recovery::Copy c;
+    if (!svc.files->Read(folder + name, bytes, error, stamp) || !recovery::Decode(bytes, c) ||
+        c.path != FilePath || (!found.empty() && stamp.modified <= copyStamp.modified))
+      continue;
+    found = folder + name;
+    copy = std::move(c);
+    copyStamp = stamp;
+  }
+  if (found.empty()) return;
+  const bool fileIsNewer = DiskStamp.exists && DiskStamp.modified > copyStamp.modified;
+  switch (svc.files->Ask(docfile::RecoveryOffer(FilePath, fileIsNewer),
+                         {Answer::Recover, Answer::Discard, Answer::Later})) {
+    case Answer::Recover: {
+      // One step from the file's text to the copy's, so that undo shows what it changed.
+      LineStore fresh;
+      docfile::SplitLines(copy.text, fresh);
+      Recorded(StepKind::Other, [&] { ReplaceLines(*this, fresh); });
+      FileFormat = copy.format;
+      FileReplaced = copy.replaced;
+      scOYP = -1;
+      DrawBOX();
+      // The work is this editor's now: its own copy first, then the old one goes.
+      if (Modified()) WriteRecoveryCopy(*this);
+      svc.files->RemoveInBackground(found);
+      break;
+    }
+    case Answer::Discard:
+      svc.files->RemoveInBackground(found);
+      break;
+    default:  // decided later: the copy stays for the next start
+      break;
+  }
 }

@@ -45,6 +45,13 @@ class frmMain {
   // The window became the active one: a file that another program changed
   // meanwhile is reloaded, or the user asked whether to.
   void Form_Activate();
+  // A recovery copy that an editor which ended left of this document: the user
+  // chooses to recover, discard or keep it. At start-up and after an open.
+  void OfferRecovery();
+  // After each command: while there are unsaved changes a copy is written
+  // once the user pauses; without them there is none.
+  void FollowRecovery();
+  void RecoveryTimer_Timer();
 
   // --- render/: painter, scrollbar, caret blink ---
   void DrawBOX();
@@ -173,6 +180,8 @@ class frmMain {
   bool KeptModified = false;
   // File commands under way: while one asks or works, an activation checks nothing.
   int FileCommands = 0;
+  // The recovery copy this editor wrote last, empty while there is none.
+  std::string RecoveryCopy;
 
   // Mouse drag state.
   // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.

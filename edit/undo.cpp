@@ -51,6 +51,7 @@ void FollowModified(frmMain& f) {
   if (f.Modified() != f.CaptionModified && !f.CaptionByCommand) f.UpdateCaption();
   f.CaptionModified = f.Modified();
   f.CaptionByCommand = false;
+  f.FollowRecovery();
 }
 
 // Puts back the caret and the view of a step and shows them; the cursor line

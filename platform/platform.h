@@ -45,6 +45,9 @@ class Host {
   virtual void UpdateCanvas() = 0;   // show it at the next ordinary repaint
   virtual void SetPointer(Pointer shape) = 0;
   virtual void SetTimerInterval(int ms) = 0;  // the blink timer
+  // Starts again the one-shot timer whose event is frmMain::RecoveryTimer_Timer;
+  // 0 stops it.
+  virtual void SetRecoveryTimer(int ms) = 0;
 
   virtual bool CanvasHasFocus() = 0;
   virtual void FocusCanvas() = 0;
@@ -150,13 +153,27 @@ class Files {
   // attribute says so, and the user cannot override it).
   virtual bool ReadOnly(const std::string& path) = 0;
 
+  // The user's folder for what the editor keeps between runs (recovery
+  // copies), ending in a separator; it may not be there yet.
+  virtual std::string StateFolder() = 0;
+  // The names of a folder's entries; none when there is no such folder.
+  virtual std::vector<std::string> List(const std::string& folder) = 0;
+  // Off the caller's thread, one after another in the order asked: a file
+  // written whole (a temporary renamed over it, its folder made first, only
+  // the user may read it), or removed.
+  virtual void WriteInBackground(const std::string& path, std::string bytes) = 0;
+  virtual void RemoveInBackground(const std::string& path) = 0;
+  // This program's process, and whether another one is running.
+  virtual int64_t ProcessId() = 0;
+  virtual bool ProcessRunning(int64_t id) = 0;
+
   // File dialogs with the filters of docfile::kFilters, starting in the
   // folder of the current file (of the suggested name); the chosen path,
   // empty when cancelled.
   virtual std::string AskOpenPath(const std::string& current) = 0;
   virtual std::string AskSavePath(const std::string& suggested) = 0;
 
-  enum class Answer { Save, Discard, Cancel, SaveAs, Overwrite, Reload, KeepMine };
+  enum class Answer { Save, Discard, Cancel, SaveAs, Overwrite, Reload, KeepMine, Recover, Later };
   // A message box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
   // A question whose buttons are these answers (two or three), named by

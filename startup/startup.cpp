@@ -65,6 +65,10 @@ void frmMain::SplitText() {
 }
 
 void frmMain::Form_Unload() {
+  // The unsaved changes were saved or discarded before the window closes.
+  if (!RecoveryCopy.empty()) svc.files->RemoveInBackground(RecoveryCopy);
+  RecoveryCopy.clear();
+  svc.host->SetRecoveryTimer(0);
   svc.find->Unload();
   svc.host->UnhookWindowsHookEx(modKeybHook::HookHandle);
   modKeybHook::UnhookCanvas();

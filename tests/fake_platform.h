@@ -45,6 +45,7 @@ class FakeHost : public platform::Host {
   int refreshes = 0, updates = 0;
   platform::Pointer pointer = platform::Pointer::Arrow;
   int timerInterval = 500;
+  int recoveryTimer = 0;  // as last set: 0 stopped
   FakeFocus focus = FakeFocus::Canvas;
   std::string clipboard;
   int clipboardClears = 0;
@@ -76,6 +77,7 @@ class FakeHost : public platform::Host {
   void UpdateCanvas() override { ++updates; }
   void SetPointer(platform::Pointer shape) override { pointer = shape; }
   void SetTimerInterval(int ms) override { timerInterval = ms; }
+  void SetRecoveryTimer(int ms) override { recoveryTimer = ms; }
   bool CanvasHasFocus() override { return focus == FakeFocus::Canvas; }
   void FocusCanvas() override {
     const bool fromList = focus == FakeFocus::List;
@@ -212,9 +214,14 @@ class FakeFiles : public platform::Files {
  public:
   std::map<std::string, std::string> disk;
   std::map<std::string, uint64_t> ids;            // by path: which file it is, 0 unless set
+  std::map<std::string, int64_t> times;           // by path: its write time, when set
   std::map<std::string, std::string> readErrors;  // by path: the reason a read fails
   std::string writeError;                         // when set, every write fails with it
   std::set<std::string> readOnly;                 // paths this user may not write
+  static constexpr const char* kState = "/state/tidybas/";
+  static constexpr int64_t kProcess = 4242;  // this editor's process
+  std::set<int64_t> running;                 // other editors' processes still running
+  int backgroundWrites = 0;
   int writes = 0;
   std::deque<std::string> openPaths, savePaths;  // what the dialogs give; none: cancelled
   int openDialogs = 0, saveDialogs = 0;
@@ -254,12 +261,31 @@ class FakeFiles : public platform::Files {
     const auto f = disk.find(path);
     if (f == disk.end()) return {};
     const auto id = ids.find(path);
+    const auto time = times.find(path);
     return {true, 7, id == ids.end() ? 0 : id->second,
-            static_cast<int64_t>(std::hash<std::string>{}(f->second)), f->second.size()};
+            time != times.end() ? time->second
+                                : static_cast<int64_t>(std::hash<std::string>{}(f->second)),
+            f->second.size()};
   }
   bool ReadOnly(const std::string& path) override {
     return disk.count(path) && readOnly.count(path);
   }
+  std::string StateFolder() override { return kState; }
+  std::vector<std::string> List(const std::string& folder) override {
+    std::vector<std::string> names;
+    for (const auto& [path, bytes] : disk)
+      if (path.starts_with(folder) && path.find('/', folder.size()) == std::string::npos)
+        names.push_back(path.substr(folder.size()));
+    return names;
+  }
+  // Done at once: the in-memory disk has no thread to wait for.
+  void WriteInBackground(const std::string& path, std::string bytes) override {
+    ++backgroundWrites;
+    disk[path] = std::move(bytes);
+  }
+  void RemoveInBackground(const std::string& path) override { disk.erase(path); }
+  int64_t ProcessId() override { return kProcess; }
+  bool ProcessRunning(int64_t id) override { return id == kProcess || running.count(id); }
   std::string AskOpenPath(const std::string& from) override {
     ++openDialogs;
     current = from;

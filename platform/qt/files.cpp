@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -175,6 +177,12 @@ std::string PathOf(const QFileDialog& dialog) {
 
 }  // namespace
 
+QtFiles::QtFiles(QWidget* window)
+    : window_(window),
+      background_(
+          [](const std::string& path, const std::string& bytes) { WriteWhole(path, bytes); },
+          [](const std::string& path) { ::unlink(path.c_str()); }) {}
+
 bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& error,
                    platform::FileStamp& stamp) {
   // Not blocking, so that a named pipe cannot hang the editor at open.
@@ -273,6 +281,57 @@ bool QtFiles::ReadOnly(const std::string& path) {
 platform::FileStamp QtFiles::Stamp(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? StampOf(st) : platform::FileStamp{};
+}
+
+std::string QtFiles::StateFolder() {
+  // The XDG base directory rules: a relative XDG_STATE_HOME counts as unset.
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/tidybas/";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/state/tidybas/";
+}
+
+std::vector<std::string> QtFiles::List(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
+int QtFiles::WriteWhole(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
+  // The folders on the way, as the XDG rules ask: only the user's.
+  for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
+    ::mkdir(folder.substr(0, at).c_str(), 0700);
+  RemoveStaleTemps(folder, name);
+  struct stat written {};
+  return ReplaceByRename(folder, name, bytes, 0600, nullptr, written);
+}
+
+void QtFiles::WriteInBackground(const std::string& path, std::string bytes) {
+  background_.Write(path, std::move(bytes));
+}
+
+void QtFiles::RemoveInBackground(const std::string& path) {
+  background_.Remove(path);
+}
+
+int64_t QtFiles::ProcessId() {
+  return ::getpid();
+}
+
+bool QtFiles::ProcessRunning(int64_t id) {
+  // A process of another user may not be signalled, but it is there.
+  if (id <= 0 || (::kill(static_cast<pid_t>(id), 0) != 0 && errno != EPERM)) return false;
+  // A killed one that its parent has not yet waited for is there too, but ended.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype name = line.lastIndexOf(')');  // the name in parentheses may hold anything
+  return name < 0 || line.mid(name + 2, 1) != "Z";
 }
 
 std::string QtFiles::AskOpenPath(const std::string& current) {

@@ -232,6 +232,7 @@ void CanvasWidget::wheelEvent(QWheelEvent* e) {
 QtHost::QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPopupMenu& menu)
     : window_(window), canvas_(canvas), timer_(timer), menu_(menu) {
   clock_.start();
+  recovery_.setSingleShot(true);
 }
 
 void QtHost::SetCaption(const std::string& text) {
@@ -267,6 +268,13 @@ void QtHost::SetPointer(platform::Pointer shape) {
 void QtHost::SetTimerInterval(int ms) {
   // setInterval restarts a running timer, which would postpone every blink.
   if (timer_.interval() != ms) timer_.setInterval(ms);
+}
+
+void QtHost::SetRecoveryTimer(int ms) {
+  if (ms > 0)
+    recovery_.start(ms);
+  else
+    recovery_.stop();
 }
 
 bool QtHost::CanvasHasFocus() {
@@ -445,6 +453,7 @@ MainWindow::MainWindow()
   find_.Attach(form_.get());
   timer_.setInterval(500);
   connect(&timer_, &QTimer::timeout, this, [this] { form_->Timer1_Timer(); });
+  connect(&host_.RecoveryTimer(), &QTimer::timeout, this, [this] { form_->RecoveryTimer_Timer(); });
 
   form_->Form_Initialize();
   timer_.start();
@@ -452,6 +461,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  host_.RecoveryTimer().stop();
   // The canvas and the list inside it call into the form while they go.
   delete canvas_;
 }

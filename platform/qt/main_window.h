@@ -70,6 +70,7 @@ class QtHost : public QObject, public platform::Host {
   void UpdateCanvas() override;
   void SetPointer(platform::Pointer shape) override;
   void SetTimerInterval(int ms) override;
+  void SetRecoveryTimer(int ms) override;
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
   std::string ClipboardText() override;
@@ -88,6 +89,8 @@ class QtHost : public QObject, public platform::Host {
   int32_t CallWindowProc(platform::WndProc proc, int32_t hwnd, uint32_t msg, int32_t wParam,
                          int32_t lParam) override;
 
+  QTimer& RecoveryTimer() { return recovery_; }
+
  protected:
   // The keyboard hook: sees every input event of the program first.
   bool eventFilter(QObject* receiver, QEvent* e) override;
@@ -100,6 +103,7 @@ class QtHost : public QObject, public platform::Host {
   QWidget& window_;
   CanvasWidget& canvas_;
   QTimer& timer_;
+  QTimer recovery_;
   const QtPopupMenu& menu_;
   QElapsedTimer clock_;
   platform::HookProc hook_ = nullptr;

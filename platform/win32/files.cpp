@@ -161,9 +161,11 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
   return true;
 }
 
-bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error,
-                       platform::FileStamp& stamp) {
-  // The temporary file sits beside the target, so that the rename stays on one volume.
+// The temporary file sits beside the target, so that the rename stays on one
+// volume: at every moment the name holds the old text or the new. 0 or the
+// system's error code.
+DWORD Win32Files::WriteWhole(const std::string& path, const std::string& bytes,
+                             platform::FileStamp& stamp) {
   const std::wstring target = wintext::FromUtf8(path);
   const size_t cut = path.find_last_of("\\/:");  // C:prog.bas is in drive C's current folder
   const size_t start = cut == std::string::npos ? 0 : cut + 1;
@@ -172,7 +174,7 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
   RemoveStaleTemps(folder, name);
   std::wstring temp;
   HANDLE file = CreateTemp(folder, name, temp);
-  if (file == INVALID_HANDLE_VALUE) return Fail(error, GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return GetLastError();
   bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
   DWORD code = ok ? 0 : GetLastError();
   const platform::FileStamp written = StampOf(file);  // the temporary is the file once renamed
@@ -184,10 +186,16 @@ bool Win32Files::Write(const std::string& path, const std::string& bytes, std::s
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
-    return Fail(error, code);
+    return code;
   }
   stamp = written;
-  return true;
+  return 0;
+}
+
+bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error,
+                       platform::FileStamp& stamp) {
+  const DWORD code = WriteWhole(path, bytes, stamp);
+  return code == 0 || Fail(error, code);
 }
 
 bool Win32Files::ReadOnly(const std::string& path) {
@@ -205,6 +213,55 @@ platform::FileStamp Win32Files::Stamp(const std::string& path) {
   const platform::FileStamp stamp = StampOf(file);
   CloseHandle(file);
   return stamp;
+}
+
+Win32Files::Win32Files()
+    : background_(
+          [](const std::string& path, const std::string& bytes) {
+            // The state folder first: %LOCALAPPDATA% is there, tidybas in it may not be.
+            CreateDirectoryW(FolderOf(path).c_str(), nullptr);
+            platform::FileStamp stamp;
+            WriteWhole(path, bytes, stamp);
+          },
+          [](const std::string& path) { DeleteFileW(wintext::FromUtf8(path).c_str()); }) {}
+
+std::string Win32Files::StateFolder() {
+  wchar_t buffer[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, MAX_PATH);
+  const std::wstring base = n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring(L".");
+  return wintext::ToUtf8(base) + "\\tidybas\\";
+}
+
+std::vector<std::string> Win32Files::List(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((wintext::FromUtf8(folder) + L"*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(wintext::ToUtf8(found.cFileName));
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  return names;
+}
+
+void Win32Files::WriteInBackground(const std::string& path, std::string bytes) {
+  background_.Write(path, std::move(bytes));
+}
+
+void Win32Files::RemoveInBackground(const std::string& path) {
+  background_.Remove(path);
+}
+
+int64_t Win32Files::ProcessId() {
+  return GetCurrentProcessId();
+}
+
+bool Win32Files::ProcessRunning(int64_t id) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
 }
 
 std::string Win32Files::AskOpenPath(const std::string& current) {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"tidybas.frmMain";
 constexpr wchar_t kCanvasClass[] = L"tidybas.pc";
-constexpr UINT_PTR kBlinkTimer = 1;
+constexpr UINT_PTR kBlinkTimer = 1, kRecoveryTimer = 2;
 // Posted when the window becomes active, so that what the editor then asks
 // comes after the activation.
 constexpr UINT kActivated = WM_APP + 1;
@@ -114,6 +114,13 @@ void Win32Host::SetTimerInterval(int ms) {
   if (ms == interval_) return;
   interval_ = ms;
   SetTimer(window_, timer_, static_cast<UINT>(ms), nullptr);
+}
+
+void Win32Host::SetRecoveryTimer(int ms) {
+  if (ms > 0)
+    SetTimer(window_, kRecoveryTimer, static_cast<UINT>(ms), nullptr);  // starts it again
+  else
+    KillTimer(window_, kRecoveryTimer);
 }
 
 bool Win32Host::CanvasHasFocus() {
@@ -371,6 +378,10 @@ LRESULT Win32Window::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kBlinkTimer) form_->Timer1_Timer();
+      if (wParam == kRecoveryTimer) {
+        KillTimer(window_, kRecoveryTimer);  // one shot
+        form_->RecoveryTimer_Timer();
+      }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {

@@ -31,6 +31,7 @@ class Win32Host : public platform::Host {
   void UpdateCanvas() override;
   void SetPointer(platform::Pointer shape) override;
   void SetTimerInterval(int ms) override;
+  void SetRecoveryTimer(int ms) override;
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
   std::string ClipboardText() override;

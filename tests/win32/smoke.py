@@ -7,6 +7,7 @@ glyphs themselves differ between font renderers, colours do not.
 
 Usage: smoke.py TIDYBAS.EXE   (DISPLAY, WINEPREFIX and PATH to wine64 set)
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -157,6 +158,26 @@ def top_line():
 def start():
     return subprocess.Popen(["wine64", EXE], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
+
+
+# Recovery copies that earlier runs left would be offered at the start.
+STATE = glob.glob(os.path.join(os.environ.get("WINEPREFIX", ""), "drive_c", "users", "*",
+                               "AppData", "Local", "tidybas"))
+for old_state in STATE:
+    shutil.rmtree(old_state)
+
+
+def recovery_copies():
+    return glob.glob(os.path.join(os.environ.get("WINEPREFIX", ""), "drive_c", "users", "*",
+                                  "AppData", "Local", "tidybas", "*.tidybas-recovery"))
+
+
+def copy_holding(text):
+    for c in recovery_copies():
+        with open(c, "rb") as f:
+            if text in f.read():
+                return c
+    return None
 
 
 proc = start()
@@ -429,6 +450,46 @@ try:
     with open(path, "rb") as f:
         check(f.read() == saved and proc.returncode == 0,
               "No closes without saving and exits 0 (exit code %r)" % proc.returncode)
+
+    # Recovery: typing, a pause, the program killed (as by a crash); the next
+    # start on the file offers the copy, and Yes (Recover) brings every line back.
+    lost = os.path.join(folder, "lost.bas")
+    with open(lost, "wb") as f:
+        f.write(b"' old\r\n")
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + lost.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window(r"lost\.bas - Form1"), 'the window "lost.bas - Form1"')
+    time.sleep(0.5)
+    click(300, 300)
+    keys("ctrl+Home")
+    type_text("print 1")
+    keys("Return")
+    type_text("print 2")
+    keys("Return")
+    check(wait_for(lambda: copy_holding(b"rint 2"), "the recovery copy", required=False),
+          "a pause in typing writes a recovery copy to %LOCALAPPDATA%\\tidybas")
+    proc.kill()
+    proc.wait()
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + lost.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window("tidybas"), "the offer of the recovery copy")
+    keys("y")  # Yes: Recover
+    wait_for(lambda: window(r"\*lost\.bas - Form1"), "the recovered, modified document")
+    time.sleep(0.5)
+    click(300, 300)
+    lines = copy_all()
+    check(lines[:3] == ["Print 1", "Print 2", "' old"],
+          "the next start offers the copy and Recover brings back every line: %r" % lines)
+    keys("ctrl+s")
+    wait_for(lambda: window(r"lost\.bas - Form1"), "the saved caption")
+    with open(lost, "rb") as f:
+        saved = f.read()
+    check(saved == b"Print 1\r\nPrint 2\r\n' old\r\n",
+          "the recovered document saves with the file's line breaks: %r" % saved)
+    check(wait_for(lambda: not recovery_copies(), "the copy to go", required=False),
+          "the save removes the recovery copy")
+    keys("alt+F4")
+    wait_for(lambda: proc.poll() is not None, "the program to end")
     shutil.rmtree(folder)
 finally:
     if proc.poll() is None:
