@@ -81,7 +81,10 @@ std::string Characters(int64_t n) {
 
 }  // namespace
 
-Decoded Decode(std::string_view bytes) {
+// A long loop tells its progress this often.
+constexpr size_t kProgressStep = size_t{4} << 20;
+
+Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   Decoded d;
   const bool utf8 = ValidUtf8(bytes);
   d.format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
@@ -101,7 +104,12 @@ Decoded Decode(std::string_view bytes) {
       bytes.size() +
       (d.format.crlf ? 0 : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))));
   const bool lf = !d.format.crlf;
+  size_t told = 0;
   for (size_t i = 0; i < bytes.size();) {
+    if (progress && i - told >= kProgressStep) {
+      told = i;
+      progress(static_cast<double>(i) / static_cast<double>(bytes.size()));
+    }
     // A run that goes over as it is: up to the next LF of an LF file, or the
     // next character that UTF-8 spells with more than one byte.
     size_t end = lf ? std::min(bytes.find('\n', i), bytes.size()) : bytes.size();
@@ -123,14 +131,20 @@ Decoded Decode(std::string_view bytes) {
   return d;
 }
 
-std::string Encode(const LineStore& lines, const Format& format) {
+std::string Encode(const LineStore& lines, const Format& format,
+                   const platform::Progress& progress) {
   const std::string_view lineBreak = format.crlf ? "\r\n" : "\n";
   size_t size = format.bom ? kBom.size() : 0;
   for (const LineRec& line : lines) size += line.Text.size() + lineBreak.size();
   std::string out;
   out.reserve(format.encoding == Encoding::Utf8 ? size + size / 8 : size);
   if (format.bom) out += kBom;
+  size_t told = 0;
   for (size_t y = 0; y < lines.size(); ++y) {
+    if (progress && out.size() - told >= kProgressStep) {
+      told = out.size();
+      progress(static_cast<double>(y) / static_cast<double>(lines.size()));
+    }
     if (y > 0) out += lineBreak;
     const LineText& text = lines[y].Text;
     if (format.encoding == Encoding::Cp1252) {
@@ -143,15 +157,19 @@ std::string Encode(const LineStore& lines, const Format& format) {
   return out;
 }
 
-void SplitLines(std::string_view text, LineStore& into) {
+void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress) {
   // Straight from the text: a large file is not held a second time as a list
   // of pieces.
   size_t count = 1;
   for (auto at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
     ++count;
   into.assign(count, LineRec{});
-  size_t start = 0;
+  size_t start = 0, told = 0;
   for (size_t y = 0; y < count; ++y) {
+    if (progress && start - told >= kProgressStep) {
+      told = start;
+      progress(static_cast<double>(start) / static_cast<double>(text.size()));
+    }
     const size_t at = std::min(text.find("\r\n", start), text.size());
     into[y].Text.assign(text.substr(start, at - start));
     start = at + 2;

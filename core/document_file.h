@@ -31,12 +31,13 @@ struct Decoded {
 // UTF-8 when the bytes are valid UTF-8, else Windows-1252. Only the file's
 // own line break separates lines; any other CR or LF stays in its line, so
 // that a save gives back every byte.
-Decoded Decode(std::string_view bytes);
-std::string Encode(const LineStore& lines, const Format& format);
+Decoded Decode(std::string_view bytes, const platform::Progress& progress = {});
+std::string Encode(const LineStore& lines, const Format& format,
+                   const platform::Progress& progress = {});
 
 // Fills the store with the lines of a text that has CR LF between them, as a
 // file is loaded: only a CR LF pair ends a line.
-void SplitLines(std::string_view text, LineStore& into);
+void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress = {});
 
 // Windows-1252 text of UTF-8; "?" for what it cannot hold, and for bytes
 // that are not UTF-8.

@@ -1,6 +1,7 @@
 // Opening and saving the document's file, never losing unsaved work, and
 // noticing what other programs did to the file meanwhile.
 #include <algorithm>
+#include <cmath>
 
 #include "core/document_file.h"
 #include "core/frm_main.h"
@@ -24,6 +25,45 @@ class FileCommand {
 
  private:
   frmMain& f_;
+};
+
+// A long open or save shows that it works: after half a second the busy
+// pointer, and the part done in the caption, which the window keeps painting.
+class FileProgress {
+ public:
+  FileProgress(frmMain& f, const char* doing, const std::string& path)
+      : f_(f), what_(doing + docfile::BaseName(path) + "\u2026 "), start_(f.svc.host->Clock()) {}
+  ~FileProgress() {
+    if (!shown_) return;
+    f_.svc.host->SetBusy(false);
+    f_.UpdateCaption();
+  }
+  FileProgress(const FileProgress&) = delete;
+  FileProgress& operator=(const FileProgress&) = delete;
+
+  // A step that makes up the part from..to of the whole, told from 0 to 1.
+  platform::Progress Part(double from, double to) {
+    return [this, from, to](double done) { Show(from + (to - from) * done); };
+  }
+
+ private:
+  static constexpr double kBusyAfter = 0.5, kEvery = 0.1;  // seconds
+
+  void Show(double done) {
+    const double now = f_.svc.host->Clock();
+    if (now - start_ < kBusyAfter || (shown_ && now - told_ < kEvery)) return;
+    if (!shown_) f_.svc.host->SetBusy(true);
+    shown_ = true;
+    told_ = now;
+    f_.svc.host->SetCaption(what_ + std::to_string(std::lround(done * 100)) + "%");
+    f_.svc.host->KeepPainting();
+  }
+
+  frmMain& f_;
+  const std::string what_;
+  const double start_;
+  double told_ = 0;
+  bool shown_ = false;
 };
 
 void Bind(frmMain& f, const std::string& path) {
@@ -59,9 +99,10 @@ void Keep(frmMain& f, const FileStamp& stamp) {
 }
 
 // The whole file, when it fits; otherwise the user is told why not.
-bool ReadFile(frmMain& f, const std::string& path, std::string& bytes, FileStamp& stamp) {
+bool ReadFile(frmMain& f, const std::string& path, std::string& bytes, FileStamp& stamp,
+              const platform::Progress& progress) {
   std::string error;
-  bool read = f.svc.files->Read(path, bytes, error, stamp);
+  bool read = f.svc.files->Read(path, bytes, error, stamp, progress);
   if (read) {
     error = docfile::SizeError(bytes.size());
     read = error.empty();
@@ -99,15 +140,19 @@ void ReplaceLines(frmMain& f, const LineStore& fresh) {
 void Reload(frmMain& f) {
   std::string bytes;
   FileStamp stamp;
-  if (!ReadFile(f, f.FilePath, bytes, stamp)) {
-    Keep(f, f.svc.files->Stamp(f.FilePath));  // told once, not at every activation
-    return;
-  }
-  docfile::Decoded file = docfile::Decode(bytes);
-  bytes = std::string();
   LineStore fresh;
-  docfile::SplitLines(file.text, fresh);
-  file.text = std::string();
+  docfile::Decoded file;
+  {
+    FileProgress shown(f, "Reloading ", f.FilePath);
+    if (!ReadFile(f, f.FilePath, bytes, stamp, shown.Part(0, 0.4))) {
+      Keep(f, f.svc.files->Stamp(f.FilePath));  // told once, not at every activation
+      return;
+    }
+    file = docfile::Decode(bytes, shown.Part(0.4, 0.7));
+    bytes = std::string();
+    docfile::SplitLines(file.text, fresh, shown.Part(0.7, 1));
+    file.text = std::string();
+  }
   f.Recorded(StepKind::Other, [&] { ReplaceLines(f, fresh); });
   f.FileFormat = file.format;
   f.FileReplaced = file.replaced;
@@ -186,7 +231,13 @@ bool Write(frmMain& f, const std::string& path) {
   }
   std::string error;
   FileStamp stamp;
-  if (!f.svc.files->Write(path, docfile::Encode(Lines, f.FileFormat), error, stamp)) {
+  bool written;
+  {
+    FileProgress shown(f, "Saving ", path);
+    written = f.svc.files->Write(path, docfile::Encode(Lines, f.FileFormat, shown.Part(0, 0.3)),
+                                 error, stamp, shown.Part(0.3, 1));
+  }
+  if (!written) {
     f.svc.files->ShowMessage(docfile::SaveFailed(path, error));
     return false;
   }
@@ -204,16 +255,21 @@ bool frmMain::OpenFile(const std::string& path) {
   FileCommand busy(*this);
   // Asked first, so that a save of this very file is what gets read.
   if (!SaveChanges()) return false;
-  std::string bytes;
-  FileStamp stamp;
-  if (!ReadFile(*this, path, bytes, stamp)) return false;
-  docfile::Decoded file = docfile::Decode(bytes);
-  bytes = std::string();  // not held twice while the lines are built
-  FileFormat = file.format;
-  FileReplaced = file.replaced;
-  DiskStamp = stamp;
-  KeptStamp = FileStamp{};
-  Show(*this, std::move(file.text), path);
+  {
+    FileProgress shown(*this, "Opening ", path);
+    std::string bytes;
+    FileStamp stamp;
+    if (!ReadFile(*this, path, bytes, stamp, shown.Part(0, 0.4))) return false;
+    docfile::Decoded file = docfile::Decode(bytes, shown.Part(0.4, 0.7));
+    bytes = std::string();  // not held twice while the lines are built
+    FileFormat = file.format;
+    FileReplaced = file.replaced;
+    DiskStamp = stamp;
+    KeptStamp = FileStamp{};
+    LoadProgress = shown.Part(0.7, 1);
+    Show(*this, std::move(file.text), path);
+    LoadProgress = nullptr;
+  }
   if (FileReplaced > 0) svc.files->ShowMessage(docfile::OpenedLossy(path, FileReplaced));
   OfferRecovery();
   return true;

@@ -182,6 +182,8 @@ class frmMain {
   int FileCommands = 0;
   // The recovery copy this editor wrote last, empty while there is none.
   std::string RecoveryCopy;
+  // Told by SplitText how far it has come, while a file is loaded.
+  platform::Progress LoadProgress;
 
   // Mouse drag state.
   // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.

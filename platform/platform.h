@@ -2,6 +2,7 @@
 // What the editor asks of the desktop. One implementation lives in
 // platform/qt; the tests bring an in-memory one.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ class Host {
   // Starts again the one-shot timer whose event is frmMain::RecoveryTimer_Timer;
   // 0 stops it.
   virtual void SetRecoveryTimer(int ms) = 0;
+  // While a long open or save runs: the busy pointer over the window, and a
+  // chance for the window to repaint what it shows (taking no input).
+  virtual void SetBusy(bool busy) = 0;
+  virtual void KeepPainting() = 0;
 
   virtual bool CanvasHasFocus() = 0;
   virtual void FocusCanvas() = 0;
@@ -123,6 +128,9 @@ class FindDialog {
   virtual void SetText(const std::string& text) = 0;
 };
 
+// How far a long read or write has come: the part done, from 0 to 1.
+using Progress = std::function<void(double done)>;
+
 // What tells a file's content on disk apart from what it was: which file the
 // name leads to, when it was last written and how long it is.
 struct FileStamp {
@@ -139,14 +147,14 @@ class Files {
  public:
   virtual ~Files() = default;
   // The whole file and its stamp as it was read; false with the system's
-  // reason in error (also for a folder).
+  // reason in error (also for a folder). progress hears of it as it goes.
   virtual bool Read(const std::string& path, std::string& bytes, std::string& error,
-                    FileStamp& stamp) = 0;
+                    FileStamp& stamp, const Progress& progress = {}) = 0;
   // Atomic: a temporary file in the same folder, flushed to disk, renamed over
   // the target with the target's permissions; stamp is the written file's.
   // On failure the target is untouched.
   virtual bool Write(const std::string& path, const std::string& bytes, std::string& error,
-                     FileStamp& stamp) = 0;
+                     FileStamp& stamp, const Progress& progress = {}) = 0;
   // The file the name leads to now; exists is false when there is none.
   virtual FileStamp Stamp(const std::string& path) = 0;
   // A file that is there and that this user may not write (a mode or an

@@ -53,7 +53,7 @@ void frmMain::Form_Initialize() {
 }
 
 void frmMain::SplitText() {
-  docfile::SplitLines(SourceText, Lines);
+  docfile::SplitLines(SourceText, Lines, LoadProgress);
   if (SourceText.empty()) return;
   if (BoxHeight == 0) BoxHeight = pc.Height();
   if (LineHeight == 0) LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));

@@ -45,7 +45,9 @@ class FakeHost : public platform::Host {
   int refreshes = 0, updates = 0;
   platform::Pointer pointer = platform::Pointer::Arrow;
   int timerInterval = 500;
-  int recoveryTimer = 0;  // as last set: 0 stopped
+  int recoveryTimer = 0;                   // as last set: 0 stopped
+  std::vector<bool> busy;                  // every change of the busy pointer
+  std::vector<std::string> captionsShown;  // the caption at each chance to repaint
   FakeFocus focus = FakeFocus::Canvas;
   std::string clipboard;
   int clipboardClears = 0;
@@ -78,6 +80,8 @@ class FakeHost : public platform::Host {
   void SetPointer(platform::Pointer shape) override { pointer = shape; }
   void SetTimerInterval(int ms) override { timerInterval = ms; }
   void SetRecoveryTimer(int ms) override { recoveryTimer = ms; }
+  void SetBusy(bool on) override { busy.push_back(on); }
+  void KeepPainting() override { captionsShown.push_back(caption); }
   bool CanvasHasFocus() override { return focus == FakeFocus::Canvas; }
   void FocusCanvas() override {
     const bool fromList = focus == FakeFocus::List;
@@ -232,7 +236,7 @@ class FakeFiles : public platform::Files {
   std::vector<std::vector<Answer>> offered;      // the buttons of each question
 
   bool Read(const std::string& path, std::string& bytes, std::string& error,
-            platform::FileStamp& stamp) override {
+            platform::FileStamp& stamp, const platform::Progress& progress = {}) override {
     if (const auto e = readErrors.find(path); e != readErrors.end()) {
       error = e->second;
       return false;
@@ -244,10 +248,11 @@ class FakeFiles : public platform::Files {
     }
     bytes = f->second;
     stamp = Stamp(path);
+    Pass(progress);
     return true;
   }
   bool Write(const std::string& path, const std::string& bytes, std::string& error,
-             platform::FileStamp& stamp) override {
+             platform::FileStamp& stamp, const platform::Progress& progress = {}) override {
     if (!writeError.empty()) {
       error = writeError;
       return false;
@@ -255,6 +260,7 @@ class FakeFiles : public platform::Files {
     ++writes;
     disk[path] = bytes;
     stamp = Stamp(path);
+    Pass(progress);
     return true;
   }
   platform::FileStamp Stamp(const std::string& path) override {
@@ -306,7 +312,18 @@ class FakeFiles : public platform::Files {
     return a;
   }
 
+  // Each read or write takes this long on the test's clock (0: no time), told
+  // in ten steps.
+  double ioSeconds = 0;
+  FakeHost* clock = nullptr;
+
  private:
+  void Pass(const platform::Progress& progress) {
+    for (int step = 1; step <= 10; ++step) {
+      if (clock) clock->now += ioSeconds / 10;
+      if (progress) progress(step / 10.0);
+    }
+  }
   static std::string Take(std::deque<std::string>& q) {
     if (q.empty()) return "";
     std::string s = q.front();

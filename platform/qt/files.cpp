@@ -26,11 +26,14 @@ std::string Reason(int err) {
   return std::strerror(err);
 }
 
+// A long read or write is done in steps this long, each told to its progress.
+constexpr size_t kStep = size_t{8} << 20;
+
 // Retries what a signal interrupted.
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes, const platform::Progress& progress = {}) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kStep));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) {  // no progress and no reason: give up rather than spin
@@ -38,6 +41,7 @@ bool WriteAll(int fd, const std::string& bytes) {
       return false;
     }
     done += static_cast<size_t>(n);
+    if (progress) progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
   }
   return true;
 }
@@ -80,7 +84,7 @@ bool CopyAll(int in, int out) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!WriteAll(out, std::string(buffer, static_cast<size_t>(n)))) return false;
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) return false;
   }
 }
 
@@ -89,14 +93,15 @@ bool CopyAll(int in, int out) {
 // takes the mode and, with owner, the owner and group of the target; EPERM
 // when the owner cannot be given, before anything is written. 0 or errno.
 int ReplaceByRename(const std::string& folder, const std::string& name, const std::string& bytes,
-                    mode_t mode, const struct stat* owner, struct stat& written) {
+                    mode_t mode, const struct stat* owner, struct stat& written,
+                    const platform::Progress& progress = {}) {
   std::string temp = folder + savetemp::Pattern(name);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   int err = 0;
   if (owner && ::fchown(fd, owner->st_uid, owner->st_gid) != 0)
     err = errno;
-  else if (!WriteAll(fd, bytes) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0 ||
+  else if (!WriteAll(fd, bytes, progress) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0 ||
            ::fstat(fd, &written) != 0)
     err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
@@ -115,7 +120,8 @@ int ReplaceByRename(const std::string& folder, const std::string& name, const st
 // old text in the backup, which the next save will not write over. Empty, or
 // the reason it failed, with the file as it was.
 std::string WriteInPlace(const std::string& folder, const std::string& name,
-                         const std::string& bytes, struct stat& written) {
+                         const std::string& bytes, struct stat& written,
+                         const platform::Progress& progress) {
   const std::string target = folder + name, backup = folder + savetemp::BackupName(name);
   const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return Reason(errno);
@@ -132,12 +138,10 @@ std::string WriteInPlace(const std::string& folder, const std::string& name,
   if (!CopyAll(fd, old) || ::fsync(old) != 0) err = errno;
   if (err == 0) SyncFolder(folder);
   // Then the new text from the start, the old one's rest cut off.
-  const auto put = [&](const char* data, size_t size) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, std::string(data, size)) &&
-           ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
-  };
   bool restore = false;
-  if (err == 0 && !(put(bytes.data(), bytes.size()) && ::fstat(fd, &written) == 0)) {
+  if (err == 0 && !(::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes, progress) &&
+                    ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0 &&
+                    ::fstat(fd, &written) == 0)) {
     err = errno;
     restore = true;
   }
@@ -184,7 +188,7 @@ QtFiles::QtFiles(QWidget* window)
           [](const std::string& path) { ::unlink(path.c_str()); }) {}
 
 bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& error,
-                   platform::FileStamp& stamp) {
+                   platform::FileStamp& stamp, const platform::Progress& progress) {
   // Not blocking, so that a named pipe cannot hang the editor at open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -210,7 +214,7 @@ bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& err
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t n = ::read(fd, bytes.data() + done, std::min(bytes.size() - done, kStep));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         ok = false;
@@ -219,6 +223,7 @@ bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& err
       }
       if (n == 0) break;  // the file shrank while it was read
       done += static_cast<size_t>(n);
+      if (progress) progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
     }
     bytes.resize(done);
   }
@@ -228,7 +233,7 @@ bool QtFiles::Read(const std::string& path, std::string& bytes, std::string& err
 }
 
 bool QtFiles::Write(const std::string& path, const std::string& bytes, std::string& error,
-                    platform::FileStamp& stamp) {
+                    platform::FileStamp& stamp, const platform::Progress& progress) {
   // Through a symbolic link the file it names is replaced; the link stays.
   std::string target = path;
   if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -255,11 +260,11 @@ bool QtFiles::Write(const std::string& path, const std::string& bytes, std::stri
   struct stat written {};
   // A rename would leave the file's other names with the old text, and a new
   // file belongs to whoever saves it: such files are written over in place.
-  int err = exists && st.st_nlink > 1
-                ? EMLINK
-                : ReplaceByRename(folder, name, bytes, mode, exists ? &st : nullptr, written);
+  int err = exists && st.st_nlink > 1 ? EMLINK
+                                      : ReplaceByRename(folder, name, bytes, mode,
+                                                        exists ? &st : nullptr, written, progress);
   if (err == EMLINK || err == EPERM) {
-    error = WriteInPlace(folder, name, bytes, written);
+    error = WriteInPlace(folder, name, bytes, written, progress);
     if (!error.empty()) return false;
   } else if (err != 0) {
     error = Reason(err);

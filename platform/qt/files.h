@@ -11,9 +11,9 @@ class QtFiles : public platform::Files {
   explicit QtFiles(QWidget* window);
 
   bool Read(const std::string& path, std::string& bytes, std::string& error,
-            platform::FileStamp& stamp) override;
+            platform::FileStamp& stamp, const platform::Progress& progress = {}) override;
   bool Write(const std::string& path, const std::string& bytes, std::string& error,
-             platform::FileStamp& stamp) override;
+             platform::FileStamp& stamp, const platform::Progress& progress = {}) override;
   platform::FileStamp Stamp(const std::string& path) override;
   bool ReadOnly(const std::string& path) override;
   std::string StateFolder() override;

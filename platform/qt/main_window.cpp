@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "core/frm_main.h"
 #include "platform/qt/cp1252.h"
@@ -155,8 +156,17 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
   if (!form_) return;
+  if (held_) {
+    resized_ = true;
+    return;
+  }
   form_->pc.Resize(width(), height());
   form_->pc_Resize();
+}
+
+void CanvasWidget::Hold(bool held) {
+  held_ = held;
+  if (!held && std::exchange(resized_, false)) resizeEvent(nullptr);
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* e) {
@@ -275,6 +285,22 @@ void QtHost::SetRecoveryTimer(int ms) {
     recovery_.start(ms);
   else
     recovery_.stop();
+}
+
+void QtHost::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  canvas_.Hold(busy);
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtHost::KeepPainting() {
+  // Paints, the caption and the pointer go out; keys and clicks wait, and
+  // what a close or a drop asks for is refused while the work goes on.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool QtHost::CanvasHasFocus() {
@@ -487,7 +513,7 @@ void MainWindow::changeEvent(QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-  if (!form_->SaveChanges()) return e->ignore();
+  if (host_.Busy() || !form_->SaveChanges()) return e->ignore();
   form_->Form_Unload();
   e->accept();
 }
@@ -498,7 +524,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 
 void MainWindow::dropEvent(QDropEvent* e) {
   const QString path = DroppedFile(e->mimeData());
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || host_.Busy()) return;
   e->acceptProposedAction();
   // The drag ends first: a question asked inside the drop would hold up
   // the program the file came from.

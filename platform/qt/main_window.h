@@ -24,6 +24,8 @@ class CanvasWidget : public QWidget {
   explicit CanvasWidget(QWidget* parent);
   ~CanvasWidget() override;
   void Attach(frmMain* form) { form_ = form; }
+  // While held, a change of size waits: the document may be half loaded.
+  void Hold(bool held);
 
   // The canvas window: its handle and the procedure its wheel messages go
   // through; the first procedure is the widget's own default handling.
@@ -51,6 +53,7 @@ class CanvasWidget : public QWidget {
                  const QMouseEvent& e);
 
   frmMain* form_ = nullptr;
+  bool held_ = false, resized_ = false;
   int32_t handle_;
   platform::WndProc proc_ = &DefaultProc;
   QWheelEvent* wheel_ = nullptr;  // the wheel event being dispatched
@@ -71,6 +74,9 @@ class QtHost : public QObject, public platform::Host {
   void SetPointer(platform::Pointer shape) override;
   void SetTimerInterval(int ms) override;
   void SetRecoveryTimer(int ms) override;
+  void SetBusy(bool busy) override;
+  void KeepPainting() override;
+  bool Busy() const { return busy_; }
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
   std::string ClipboardText() override;
@@ -104,6 +110,7 @@ class QtHost : public QObject, public platform::Host {
   CanvasWidget& canvas_;
   QTimer& timer_;
   QTimer recovery_;
+  bool busy_ = false;
   const QtPopupMenu& menu_;
   QElapsedTimer clock_;
   platform::HookProc hook_ = nullptr;

@@ -32,15 +32,19 @@ bool Fail(std::string& error, DWORD code) {
   return false;
 }
 
-// Writes all of the bytes; WriteFile takes at most 4 GB a call.
-bool WriteAll(HANDLE file, const std::string& bytes) {
+// A long read or write is done in steps this long, each told to its progress.
+constexpr size_t kStep = size_t{8} << 20;
+
+// Writes all of the bytes.
+bool WriteAll(HANDLE file, const std::string& bytes, const platform::Progress& progress) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - done, kStep));
     DWORD written = 0;
     if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
       return false;
     done += written;
+    if (progress) progress(static_cast<double>(done) / static_cast<double>(bytes.size()));
   }
   return true;
 }
@@ -119,7 +123,7 @@ std::string AskPath(HWND owner, const std::string& current, const std::wstring& 
 }  // namespace
 
 bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& error,
-                      platform::FileStamp& stamp) {
+                      platform::FileStamp& stamp, const platform::Progress& progress) {
   const std::wstring wpath = wintext::FromUtf8(path);
   const DWORD attributes = GetFileAttributesW(wpath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -146,12 +150,14 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
     data.resize(static_cast<size_t>(size.QuadPart));
     size_t done = 0;
     while (ok && done < data.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
+      const DWORD chunk = static_cast<DWORD>(std::min(data.size() - done, kStep));
       DWORD got = 0;
       ok = ReadFile(file, data.data() + done, chunk, &got, nullptr) != FALSE;
       if (!ok) code = GetLastError();
       if (ok && got == 0) data.resize(done);  // the file shrank while being read
       done += got;
+      if (progress && !data.empty())
+        progress(static_cast<double>(done) / static_cast<double>(data.size()));
     }
   }
   CloseHandle(file);
@@ -165,7 +171,7 @@ bool Win32Files::Read(const std::string& path, std::string& bytes, std::string& 
 // volume: at every moment the name holds the old text or the new. 0 or the
 // system's error code.
 DWORD Win32Files::WriteWhole(const std::string& path, const std::string& bytes,
-                             platform::FileStamp& stamp) {
+                             platform::FileStamp& stamp, const platform::Progress& progress) {
   const std::wstring target = wintext::FromUtf8(path);
   const size_t cut = path.find_last_of("\\/:");  // C:prog.bas is in drive C's current folder
   const size_t start = cut == std::string::npos ? 0 : cut + 1;
@@ -175,7 +181,7 @@ DWORD Win32Files::WriteWhole(const std::string& path, const std::string& bytes,
   std::wstring temp;
   HANDLE file = CreateTemp(folder, name, temp);
   if (file == INVALID_HANDLE_VALUE) return GetLastError();
-  bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
+  bool ok = WriteAll(file, bytes, progress) && FlushFileBuffers(file);
   DWORD code = ok ? 0 : GetLastError();
   const platform::FileStamp written = StampOf(file);  // the temporary is the file once renamed
   CloseHandle(file);
@@ -193,8 +199,8 @@ DWORD Win32Files::WriteWhole(const std::string& path, const std::string& bytes,
 }
 
 bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error,
-                       platform::FileStamp& stamp) {
-  const DWORD code = WriteWhole(path, bytes, stamp);
+                       platform::FileStamp& stamp, const platform::Progress& progress) {
+  const DWORD code = WriteWhole(path, bytes, stamp, progress);
   return code == 0 || Fail(error, code);
 }
 

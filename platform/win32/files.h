@@ -11,9 +11,9 @@ class Win32Files : public platform::Files {
   void SetOwner(HWND owner) { owner_ = owner; }
 
   bool Read(const std::string& path, std::string& bytes, std::string& error,
-            platform::FileStamp& stamp) override;
+            platform::FileStamp& stamp, const platform::Progress& progress = {}) override;
   bool Write(const std::string& path, const std::string& bytes, std::string& error,
-             platform::FileStamp& stamp) override;
+             platform::FileStamp& stamp, const platform::Progress& progress = {}) override;
   platform::FileStamp Stamp(const std::string& path) override;
   bool ReadOnly(const std::string& path) override;
   std::string StateFolder() override;
@@ -25,7 +25,7 @@ class Win32Files : public platform::Files {
   // A file written whole (what a save and a background write do); 0 or the
   // system's error code.
   static DWORD WriteWhole(const std::string& path, const std::string& bytes,
-                          platform::FileStamp& stamp);
+                          platform::FileStamp& stamp, const platform::Progress& progress = {});
   void WaitForBackground() { background_.Wait(); }
   std::string AskOpenPath(const std::string& current) override;
   std::string AskSavePath(const std::string& suggested) override;

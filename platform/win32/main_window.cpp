@@ -101,7 +101,19 @@ void Win32Host::UpdateCanvas() {
 }
 
 HCURSOR Win32Host::Cursor() const {
+  if (busy_) return LoadCursorW(nullptr, IDC_WAIT);
   return LoadCursorW(nullptr, pointer_ == platform::Pointer::IBeam ? IDC_IBEAM : IDC_ARROW);
+}
+
+void Win32Host::SetBusy(bool busy) {
+  busy_ = busy;
+  SetCursor(Cursor());
+}
+
+void Win32Host::KeepPainting() {
+  // Only the paints: keys, clicks, a close or a drop wait until the work is done.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 void Win32Host::SetPointer(platform::Pointer shape) {

@@ -32,6 +32,9 @@ class Win32Host : public platform::Host {
   void SetPointer(platform::Pointer shape) override;
   void SetTimerInterval(int ms) override;
   void SetRecoveryTimer(int ms) override;
+  void SetBusy(bool busy) override;
+  void KeepPainting() override;
+  bool Busy() const { return busy_; }
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
   std::string ClipboardText() override;
@@ -63,6 +66,7 @@ class Win32Host : public platform::Host {
   HWND window_, canvas_;
   UINT_PTR timer_;
   int interval_ = 500;
+  bool busy_ = false;
   platform::Pointer pointer_ = platform::Pointer::Arrow;
   LARGE_INTEGER frequency_{};
   HHOOK hook_ = nullptr;
