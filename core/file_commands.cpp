@@ -2,6 +2,8 @@
 // noticing what other programs did to the file meanwhile.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/document_file.h"
 #include "core/frm_main.h"
@@ -192,42 +194,37 @@ int64_t StillReplaced(const frmMain& f) {
   return std::min(marks, f.FileReplaced);
 }
 
+// A question before a save writes over the file: empty to write on (the
+// answer was goOn), else what the save came to: Save As from the question
+// saves elsewhere instead, any other answer stops it.
+std::optional<bool> Settle(frmMain& f, const std::string& question,
+                           const std::vector<Answer>& answers, Answer goOn) {
+  const Answer answer = f.svc.files->Ask(question, answers);
+  if (answer == goOn) return std::nullopt;
+  return answer == Answer::SaveAs && f.SaveFileAs();
+}
+
 bool Write(frmMain& f, const std::string& path) {
   if (path == f.FilePath) {
     // Another program's changes are not overwritten unasked; once asked, the
     // window's activation asks no more about them.
     if (const FileStamp now = f.svc.files->Stamp(path); now != f.DiskStamp) {
       Keep(f, now);
-      switch (f.svc.files->Ask(docfile::ChangedBeforeSave(path, f.DiskStamp, now),
-                               {Answer::Overwrite, Answer::SaveAs, Answer::Cancel})) {
-        case Answer::Overwrite:
-          break;
-        case Answer::SaveAs:
-          return f.SaveFileAs();
-        default:
-          return false;
-      }
+      if (const auto done =
+              Settle(f, docfile::ChangedBeforeSave(path, f.DiskStamp, now),
+                     {Answer::Overwrite, Answer::SaveAs, Answer::Cancel}, Answer::Overwrite))
+        return *done;
     }
   }
   // A file's mode is what its owner wants: a read-only one is not replaced,
   // although its folder would let the rename do that.
-  if (f.svc.files->ReadOnly(path)) {
-    if (f.svc.files->Ask(docfile::SaveReadOnly(path), {Answer::SaveAs, Answer::Cancel}) !=
-        Answer::SaveAs)
-      return false;
-    return f.SaveFileAs();
-  }
-  const int64_t lost = path == f.FilePath ? StillReplaced(f) : 0;
-  if (lost > 0) {
-    switch (f.svc.files->Ask(docfile::SaveLossy(path, lost),
-                             {Answer::SaveAs, Answer::Save, Answer::Cancel})) {
-      case Answer::Save:
-        break;
-      case Answer::SaveAs:
-        return f.SaveFileAs();
-      default:
-        return false;
-    }
+  if (f.svc.files->ReadOnly(path))
+    return Settle(f, docfile::SaveReadOnly(path), {Answer::SaveAs, Answer::Cancel}, Answer::Save)
+        .value_or(false);
+  if (const int64_t lost = path == f.FilePath ? StillReplaced(f) : 0; lost > 0) {
+    if (const auto done = Settle(f, docfile::SaveLossy(path, lost),
+                                 {Answer::SaveAs, Answer::Save, Answer::Cancel}, Answer::Save))
+      return *done;
   }
   std::string error;
   FileStamp stamp;
