@@ -528,5 +528,7 @@ void MainWindow::dropEvent(QDropEvent* e) {
   e->acceptProposedAction();
   // The drag ends first: a question asked inside the drop would hold up
   // the program the file came from.
-  QTimer::singleShot(0, this, [this, path] { form_->OpenFile(path.toStdString()); });
+  QTimer::singleShot(0, this, [this, path] {
+    if (!host_.Busy()) form_->OpenFile(path.toStdString());  // not inside a long open or save
+  });
 }
