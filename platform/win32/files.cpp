@@ -198,8 +198,91 @@ DWORD Win32Files::WriteWhole(const std::string& path, const std::string& bytes,
   return 0;
 }
 
+namespace {
+
+// How many names the file has; 0 when it cannot be told.
+DWORD LinksOf(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const DWORD links = GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 0;
+  CloseHandle(file);
+  return links;
+}
+
+// All of from, from its start, written over to from its start, cut there.
+bool CopyAll(HANDLE from, HANDLE to) {
+  if (SetFilePointer(from, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+      SetFilePointer(to, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    return false;
+  std::string buffer(1 << 16, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+      return false;
+    if (got == 0) return SetEndOfFile(to) != FALSE;
+    if (!WriteAll(to, buffer.substr(0, got), {})) return false;
+  }
+}
+
+// Over the file itself, so that its other names stay: the old text goes to
+// the backup first and is safe on disk before the file is touched; the backup
+// goes once the new text is. A crash between leaves the old text in the
+// backup, which the next save will not write over. Empty, or the reason.
+std::string WriteInPlace(const std::string& path, const std::string& bytes,
+                         platform::FileStamp& stamp, const platform::Progress& progress) {
+  const size_t cut = path.find_last_of("\\/:");
+  const size_t start = cut == std::string::npos ? 0 : cut + 1;
+  const std::string backup = path.substr(0, start) + savetemp::BackupName(path.substr(start));
+  std::string error;
+  HANDLE file =
+      CreateFileW(wintext::FromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Fail(error, GetLastError());
+    return error;
+  }
+  HANDLE old = CreateFileW(wintext::FromUtf8(backup).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (old == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    CloseHandle(file);
+    if (code == ERROR_FILE_EXISTS)
+      return "a save cut short earlier left the file's old text in \u201C" + backup +
+             "\u201D; look at it, then move it away";
+    Fail(error, code);
+    return error;
+  }
+  DWORD code = CopyAll(file, old) && FlushFileBuffers(old) ? 0 : GetLastError();
+  bool restore = false;
+  if (code == 0) {
+    const bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+                    WriteAll(file, bytes, progress) && SetEndOfFile(file) && FlushFileBuffers(file);
+    if (ok) stamp = StampOf(file);
+    code = ok ? 0 : GetLastError();
+    restore = !ok;
+  }
+  // A write that failed half-way gets the old text back from the backup.
+  const bool restored = restore && CopyAll(old, file) && FlushFileBuffers(file);
+  CloseHandle(file);
+  CloseHandle(old);
+  if (!restore || restored) DeleteFileW(wintext::FromUtf8(backup).c_str());
+  if (code == 0) return "";
+  Fail(error, code);
+  if (restore && !restored) error += "; the old text is in \u201C" + backup + "\u201D";
+  return error;
+}
+
+}  // namespace
+
 bool Win32Files::Write(const std::string& path, const std::string& bytes, std::string& error,
                        platform::FileStamp& stamp, const platform::Progress& progress) {
+  // A rename would leave the file's other names with the old text.
+  if (LinksOf(wintext::FromUtf8(path)) > 1) {
+    error = WriteInPlace(path, bytes, stamp, progress);
+    return error.empty();
+  }
   const DWORD code = WriteWhole(path, bytes, stamp, progress);
   return code == 0 || Fail(error, code);
 }

@@ -175,4 +175,24 @@ TEST_F(Win32FilesTest, StampsFollowWritesAndTellFilesApart) {
   EXPECT_FALSE(files.Stamp(path).exists);
 }
 
+// A file with a second name keeps it: the save writes over the file itself,
+// and a backup that a save cut short left is not written over.
+TEST_F(Win32FilesTest, AFileWithASecondHardLinkKeepsIt) {
+  const std::string path = Path("prog.bas"), other = Path("link.bas");
+  std::string error, back;
+  ASSERT_TRUE(files.Write(path, "' the old text, longer than the new", error, stamp)) << error;
+  ASSERT_TRUE(
+      CreateHardLinkW(wintext::FromUtf8(other).c_str(), wintext::FromUtf8(path).c_str(), nullptr));
+  ASSERT_TRUE(files.Write(path, "' new", error, stamp)) << error;
+  ASSERT_TRUE(files.Read(other, back, error, stamp)) << error;
+  EXPECT_EQ(back, "' new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.bas", "prog.bas"}));
+
+  Plant(".prog.bas.tidybas-old");
+  EXPECT_FALSE(files.Write(path, "' newer", error, stamp));
+  EXPECT_NE(error.find(".prog.bas.tidybas-old"), std::string::npos) << error;
+  ASSERT_TRUE(files.Read(other, back, error, stamp)) << error;
+  EXPECT_EQ(back, "' new");
+}
+
 }  // namespace
