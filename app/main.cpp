@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
   MainWindow window;
   window.Form().RunWith = parser.value(QStringLiteral("run-with")).toStdString();
   window.show();
-  if (!files.isEmpty()) window.OpenArgument(files.first());
+  if (!files.isEmpty())
+    window.OpenArgument(files.first());
+  else
+    window.Form().OfferRecovery();  // what an editor without a file left, if anything
   return app.exec();
 }

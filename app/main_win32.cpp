@@ -58,6 +58,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   Win32Window window(instance);
   window.Form().RunWith = wintext::ToUtf8(runWith);
   window.Show(show);
-  if (!files.empty()) window.OpenArgument(files[0]);
+  if (!files.empty())
+    window.OpenArgument(files[0]);
+  else
+    window.Form().OfferRecovery();  // what an editor without a file left, if anything
   return window.Run();
 }

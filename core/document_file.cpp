@@ -81,7 +81,10 @@ std::string Characters(int64_t n) {
 
 }  // namespace
 
-Decoded Decode(std::string_view bytes) {
+// A long loop tells its progress this often.
+constexpr size_t kProgressStep = size_t{4} << 20;
+
+Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   Decoded d;
   const bool utf8 = ValidUtf8(bytes);
   d.format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
@@ -101,7 +104,12 @@ Decoded Decode(std::string_view bytes) {
       bytes.size() +
       (d.format.crlf ? 0 : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))));
   const bool lf = !d.format.crlf;
+  size_t told = 0;
   for (size_t i = 0; i < bytes.size();) {
+    if (progress && i - told >= kProgressStep) {
+      told = i;
+      progress(static_cast<double>(i) / static_cast<double>(bytes.size()));
+    }
     // A run that goes over as it is: up to the next LF of an LF file, or the
     // next character that UTF-8 spells with more than one byte.
     size_t end = lf ? std::min(bytes.find('\n', i), bytes.size()) : bytes.size();
@@ -123,14 +131,20 @@ Decoded Decode(std::string_view bytes) {
   return d;
 }
 
-std::string Encode(const LineStore& lines, const Format& format) {
+std::string Encode(const LineStore& lines, const Format& format,
+                   const platform::Progress& progress) {
   const std::string_view lineBreak = format.crlf ? "\r\n" : "\n";
   size_t size = format.bom ? kBom.size() : 0;
   for (const LineRec& line : lines) size += line.Text.size() + lineBreak.size();
   std::string out;
   out.reserve(format.encoding == Encoding::Utf8 ? size + size / 8 : size);
   if (format.bom) out += kBom;
+  size_t told = 0;
   for (size_t y = 0; y < lines.size(); ++y) {
+    if (progress && out.size() - told >= kProgressStep) {
+      told = out.size();
+      progress(static_cast<double>(y) / static_cast<double>(lines.size()));
+    }
     if (y > 0) out += lineBreak;
     const LineText& text = lines[y].Text;
     if (format.encoding == Encoding::Cp1252) {
@@ -141,6 +155,27 @@ std::string Encode(const LineStore& lines, const Format& format) {
   }
   if (format.finalBreak) out += lineBreak;
   return out;
+}
+
+void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress,
+                bool asRead) {
+  // Straight from the text: a large file is not held a second time as a list
+  // of pieces.
+  size_t count = 1;
+  for (auto at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+    ++count;
+  into.assign(count, LineRec{});
+  size_t start = 0, told = 0;
+  for (size_t y = 0; y < count; ++y) {
+    if (progress && start - told >= kProgressStep) {
+      told = start;
+      progress(static_cast<double>(start) / static_cast<double>(text.size()));
+    }
+    const size_t at = std::min(text.find("\r\n", start), text.size());
+    into[y].Text.assign(text.substr(start, at - start));
+    if (asRead) into[y].Text.MarkAsRead();
+    start = at + 2;
+  }
 }
 
 std::string FromUtf8(std::string_view utf8) {
@@ -159,6 +194,7 @@ std::string FromUtf8(std::string_view utf8) {
 
 std::string ToUtf8(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (const char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
   return out;
 }
@@ -199,6 +235,67 @@ std::string SaveLossy(const std::string& path, int64_t replaced) {
 std::string UnsavedChanges(const std::string& path) {
   const std::string what = path.empty() ? "The document" : "\u201C" + BaseName(path) + "\u201D";
   return what + " has unsaved changes. Save them?";
+}
+
+std::string ChangedBeforeSave(const std::string& path, const platform::FileStamp& was,
+                              const platform::FileStamp& now) {
+  const std::string name = "\u201C" + path + "\u201D";
+  if (!now.exists)
+    return name +
+           " was deleted or moved by another program since it was opened or last saved.\n"
+           "Save this document there again, or under a new name?";
+  if (!was.exists || now.volume != was.volume || now.file != was.file)
+    return name +
+           " is now another file than the one opened or last saved: another program put it "
+           "there.\nOverwrite it with this document, or save this document under a new name?";
+  return name +
+         " was changed by another program since it was opened or last saved.\n"
+         "Overwrite it with this document, or save this document under a new name?";
+}
+
+std::string ChangedWhileModified(const std::string& path) {
+  return "\u201C" + BaseName(path) +
+         "\u201D was changed by another program, and this document has unsaved changes.\n"
+         "Reload the file and lose them, or keep this document as it is?";
+}
+
+std::string SaveReadOnly(const std::string& path) {
+  return "\u201C" + path +
+         "\u201D is read-only: this editor does not write over it.\n"
+         "Save this document under a new name?";
+}
+
+std::string RecoveryOffer(const std::string& path, bool fileIsNewer) {
+  const std::string what = path.empty() ? "a document without a file" : "\u201C" + path + "\u201D";
+  return "A recovery copy of " + what +
+         " holds changes that were never saved: the editor that made it ended first." +
+         (fileIsNewer ? " (The file was saved again after the copy was made.)" : "") +
+         "\nRecover them, discard the copy, or decide later and keep it?";
+}
+
+std::string_view Label(platform::Files::Answer answer) {
+  using Answer = platform::Files::Answer;
+  switch (answer) {
+    case Answer::Save:
+      return "Save";
+    case Answer::Discard:
+      return "Discard";
+    case Answer::Cancel:
+      return "Cancel";
+    case Answer::SaveAs:
+      return "Save As\u2026";
+    case Answer::Overwrite:
+      return "Overwrite";
+    case Answer::Reload:
+      return "Reload";
+    case Answer::KeepMine:
+      return "Keep Mine";
+    case Answer::Recover:
+      return "Recover";
+    case Answer::Later:
+      return "Decide Later";
+  }
+  return "";
 }
 
 }  // namespace docfile

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/line_store.h"
+#include "platform/platform.h"
 
 namespace docfile {
 
@@ -30,16 +31,35 @@ struct Decoded {
 // UTF-8 when the bytes are valid UTF-8, else Windows-1252. Only the file's
 // own line break separates lines; any other CR or LF stays in its line, so
 // that a save gives back every byte.
-Decoded Decode(std::string_view bytes);
-std::string Encode(const LineStore& lines, const Format& format);
+Decoded Decode(std::string_view bytes, const platform::Progress& progress = {});
+std::string Encode(const LineStore& lines, const Format& format,
+                   const platform::Progress& progress = {});
 
-// Windows-1252 text of UTF-8 (a file name for the caption); "?" for what it
-// cannot hold, and for bytes that are not UTF-8.
+// Fills the store with the lines of a text that has CR LF between them, as a
+// file is loaded: only a CR LF pair ends a line. With asRead each line is
+// marked as its file has it (LineText::AsRead).
+void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress = {},
+                bool asRead = false);
+
+// Windows-1252 text of UTF-8; "?" for what it cannot hold, and for bytes
+// that are not UTF-8.
 std::string FromUtf8(std::string_view utf8);
-// UTF-8 of the editor's text (a search text for a message box).
+// UTF-8 of the editor's text (a search text for a message box, a caption).
 std::string ToUtf8(std::string_view text);
 // The last part of a path.
 std::string BaseName(const std::string& path);
+
+// The file dialogs' filters, in the order offered: a name and its patterns,
+// separated by spaces. The BASIC extensions are those of the dialects that
+// Debian's BASIC packages and the common compilers use.
+struct FileFilter {
+  std::string_view name, patterns;
+};
+inline constexpr FileFilter kFilters[] = {
+    {"BASIC sources", "*.bas *.bi *.bm *.kbs *.sdlbas *.bbc *.yab *.brandy"},
+    {"Text files", "*.txt"},
+    {"All files", "*"},
+};
 
 // Lines and columns are 32-bit: no file larger than this fits.
 constexpr uint64_t kMaxBytes = 0x7FFFFFFF;
@@ -52,5 +72,13 @@ std::string OpenedLossy(const std::string& path, int64_t replaced);
 std::string SaveFailed(const std::string& path, const std::string& reason);
 std::string SaveLossy(const std::string& path, int64_t replaced);
 std::string UnsavedChanges(const std::string& path);
+// The file on disk is no longer the one last read or written (was).
+std::string ChangedBeforeSave(const std::string& path, const platform::FileStamp& was,
+                              const platform::FileStamp& now);
+std::string ChangedWhileModified(const std::string& path);
+std::string SaveReadOnly(const std::string& path);
+std::string RecoveryOffer(const std::string& path, bool fileIsNewer);
+// The text of an answer's button.
+std::string_view Label(platform::Files::Answer answer);
 
 }  // namespace docfile

@@ -44,12 +44,23 @@ class frmMain {
   // false, with the document as it was, when it is not opened.
   bool OpenFile(const std::string& path);
   void NewFile(const std::string& path);  // an empty document for a file not made yet
+  void NewDocument();                     // Ctrl+N: once the changes are saved or discarded
   void AskOpenFile();                     // Ctrl+O
   bool SaveFile();                        // Ctrl+S; false when nothing was written
   bool SaveFileAs();                      // Ctrl+Shift+S
   // Unsaved changes (before closing, opening, a drop): saved or discarded as
   // the user answers; false when cancelled or the save failed.
   bool SaveChanges();
+  // The window became the active one: a file that another program changed
+  // meanwhile is reloaded, or the user asked whether to.
+  void Form_Activate();
+  // A recovery copy that an editor which ended left of this document: the user
+  // chooses to recover, discard or keep it. At start-up and after an open.
+  void OfferRecovery();
+  // After each command: while there are unsaved changes a copy is written
+  // once the user pauses; without them there is none.
+  void FollowRecovery();
+  void RecoveryTimer_Timer();
 
   // --- render/: painter, scrollbar, caret blink, the view's geometry ---
   void DrawBOX();
@@ -72,6 +83,7 @@ class frmMain {
   // nearest to drawn column D.
   int32_t DrawnX(int32_t X, int32_t Y) const;
   int32_t TextX(int32_t D, int32_t Y) const;
+  int32_t CaretWidth() const;  // a bar, or a character's cell in overwrite mode
 
   // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
   std::string GetText() const;
@@ -202,9 +214,11 @@ class frmMain {
   // Clock time of the last key other than a modifier that the navigation keys
   // accepted; an auto-repeat that comes too soon after it is dropped.
   double LastKeyTime = 0;
+  // Insert toggles it: typed characters replace the one under the cursor, the caret is a block.
+  bool Overwrite = false;
 
   // Document state.
-  // The file's base name for the caption, empty without a file; set by the file commands.
+  // The file's base name for the caption (UTF-8), empty without a file; set by the file commands.
   std::string FileName;
   // Every recorded step and the saved state; fed by Recorded, Undo, Redo and the tidying.
   UndoHistory History;
@@ -218,6 +232,16 @@ class frmMain {
   std::string FilePath;
   docfile::Format FileFormat;
   int64_t FileReplaced = 0;
+  // The file as last read or written, and a later state of it the user was
+  // told or asked about, with whether the document was modified then.
+  platform::FileStamp DiskStamp, KeptStamp;
+  bool KeptModified = false;
+  // File commands under way: while one asks or works, an activation checks nothing.
+  int FileCommands = 0;
+  // The recovery copy this editor wrote last, empty while there is none.
+  std::string RecoveryCopy;
+  // Told by SplitText how far it has come, while a file is loaded.
+  platform::Progress LoadProgress;
 
   // Mouse drag state.
   // Pointer y at the thumb grab or the middle-button press; in a thumb drag, the previous y.

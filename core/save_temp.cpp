@@ -30,4 +30,9 @@ bool IsTempOf(std::string_view entry, std::string_view targetName) {
                      [](char c) { return kRandomChars.find(c) != std::string_view::npos; });
 }
 
+std::string BackupName(std::string_view targetName) {
+  std::string name = Pattern(targetName);
+  return name.replace(name.size() - kRandomLength, kRandomLength, "old");
+}
+
 }  // namespace savetemp

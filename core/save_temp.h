@@ -22,4 +22,9 @@ std::string Pattern(std::string_view targetName);
 // Whether a folder's entry is named as a temporary of a save of the target.
 bool IsTempOf(std::string_view entry, std::string_view targetName);
 
+// ".prog.bas.tidybas-old": where a save that writes over the file itself
+// keeps the old text until the new text is safe on disk. No temporary is
+// ever named so, so that the removal of stale temporaries leaves it alone.
+std::string BackupName(std::string_view targetName);
+
 }  // namespace savetemp

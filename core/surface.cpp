@@ -27,17 +27,27 @@ void Surface::SetPixel(int x, int y, uint32_t colour) {
   px_[static_cast<size_t>(y) * w_ + x] = ToPixel(colour);
 }
 
-void Surface::FillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
+bool Surface::Clip(int& x1, int& y1, int& x2, int& y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, w_ - 1);
   y2 = std::min(y2, h_ - 1);
-  if (x1 > x2 || y1 > y2) return;
+  return x1 <= x2 && y1 <= y2;
+}
+
+void Surface::FillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
+  if (!Clip(x1, y1, x2, y2)) return;
   const uint32_t p = ToPixel(colour);
   for (int y = y1; y <= y2; ++y)
     std::fill_n(&px_[static_cast<size_t>(y) * w_ + x1], x2 - x1 + 1, p);
+}
+
+void Surface::InvertBox(int x1, int y1, int x2, int y2) {
+  if (!Clip(x1, y1, x2, y2)) return;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) px_[static_cast<size_t>(y) * w_ + x] ^= 0x00FFFFFFu;
 }
 
 void Surface::Frame(int x1, int y1, int x2, int y2, uint32_t colour) {

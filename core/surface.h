@@ -37,6 +37,8 @@ class Surface {
   // Both corners included, in any order.
   void FillBox(int x1, int y1, int x2, int y2, uint32_t colour);
   void Frame(int x1, int y1, int x2, int y2, uint32_t colour);
+  // Every colour turned to its opposite (the block caret over a character).
+  void InvertBox(int x1, int y1, int x2, int y2);
   // One pixel wide, the end point not drawn.
   void Line(int x1, int y1, int x2, int y2, uint32_t colour);
 
@@ -48,6 +50,9 @@ class Surface {
   double TextHeight(std::string_view text) const;
 
  private:
+  // Orders the corners and cuts the box to the image; false when nothing is left.
+  bool Clip(int& x1, int& y1, int& x2, int& y2) const;
+
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
   platform::Font* font_ = nullptr;

@@ -13,7 +13,8 @@ using modSTR::Lines;
 namespace {
 
 constexpr int16_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kCtrlBackspace = 127;
-constexpr int16_t kCtrlG = 7, kCtrlO = 15, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
+constexpr int16_t kCtrlG = 7, kCtrlN = 14, kCtrlO = 15, kCtrlQ = 17, kCtrlS = 19, kCtrlW = 23,
+                  kCtrlY = 25, kCtrlZ = 26;
 constexpr int kVkShift = 16, kVkControl = 17;
 
 bool SpacesOnly(std::string_view s) {
@@ -209,7 +210,12 @@ bool DefaultPath(frmMain& f, int16_t code, std::string T) {
       return true;
   }
   if (!IsCharacter(code)) return false;
-  Lines[f.CurY].Text.insert(static_cast<size_t>(f.CurX), 1, static_cast<char>(code));
+  // Overwrite replaces the character under the cursor; at the line's end, or
+  // over a selection just deleted, it inserts.
+  LineText& text = Lines[f.CurY].Text;
+  const size_t at = static_cast<size_t>(f.CurX);
+  text.replace(at, f.Overwrite && !selected && at < text.size() ? 1 : 0, 1,
+               static_cast<char>(code));
   ++f.CurX;
   RefillCompletion(f);
   return true;
@@ -229,8 +235,16 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
     return;
   }
   // The file keys change no text of their own; opening replaces the history.
+  if (CDD == kCtrlN) {
+    NewDocument();
+    return;
+  }
   if (CDD == kCtrlO) {
     AskOpenFile();
+    return;
+  }
+  if (CDD == kCtrlW || CDD == kCtrlQ) {
+    svc.host->CloseWindow();  // the window may be gone when this returns
     return;
   }
   if (CDD == kCtrlS) {

@@ -13,7 +13,8 @@ using modSTR::Lines;
 namespace {
 
 constexpr int32_t kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
-                  kRight = 39, kDown = 40, kDelete = 46, kF3 = 114, kF5 = 116;
+                  kRight = 39, kDown = 40, kInsert = 45, kDelete = 46, kF3 = 114, kF5 = 116;
+constexpr int16_t kCtrlC = 3, kCtrlV = 22;
 constexpr int kVkShift = 16, kVkControl = 17, kVkLeftShift = 160, kVkRightShift = 161;
 // Auto-repeat faster than this would outrun the full repaint of every key.
 constexpr double kMinKeyInterval = 0.03;
@@ -198,6 +199,12 @@ void MoveCursor(frmMain& f, int32_t key, bool ctrl) {
       f.UnSelect();
       break;
     case kDelete:
+      if (!f.GetSelect() && ctrl) {
+        // Ctrl+Delete: the rest of the word and what follows it, up to the next word.
+        f.SelEndX = f.CurX;
+        f.SelEndY = f.CurY;
+        NextWordStart(f.SelEndX, f.SelEndY);
+      }
       if (f.GetSelect()) {
         f.DeleteSelected();
         break;
@@ -288,10 +295,20 @@ void frmMain::KeyPress(int32_t& CDD, bool Repeat) {
   const int16_t right = svc.host->GetAsyncKeyState(kVkRightShift);
   const bool ctrl = svc.host->GetKeyState(kVkControl) < 0;
 
-  if (left != 0 || right != 0)
+  const bool shift = left != 0 || right != 0;
+  if (CDD == kInsert && (ctrl || shift)) {
+    // Ctrl+Insert copies and Shift+Insert pastes, as Ctrl+C and Ctrl+V do.
+    int16_t code = ctrl ? kCtrlC : kCtrlV;
+    pc_KeyPress(code);
+    return;
+  }
+  if (CDD == kInsert)
+    Overwrite = !Overwrite;
+  else if (shift)
     MoveSelectionEnd(*this, CDD, ctrl);
   else
     MoveCursor(*this, CDD, ctrl);
   scOYP = -1;
   DrawBOX();
+  if (shift && GetSelect()) svc.host->SetPrimarySelection(GetText());
 }

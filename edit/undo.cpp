@@ -51,6 +51,7 @@ void FollowModified(frmMain& f) {
   if (f.Modified() != f.CaptionModified && !f.CaptionByCommand) f.UpdateCaption();
   f.CaptionModified = f.Modified();
   f.CaptionByCommand = false;
+  f.FollowRecovery();
 }
 
 // Puts back the caret and the view of a step and shows them; the cursor line
@@ -135,6 +136,6 @@ void frmMain::UpdateCaption() {
 }
 
 void frmMain::SetCommandCaption(const std::string& text) {
-  svc.host->SetCaption(text);
+  svc.host->SetCaption(docfile::ToUtf8(text));
   CaptionByCommand = true;
 }

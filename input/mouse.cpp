@@ -173,9 +173,11 @@ void frmMain::pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
   DrawBOX();
 }
 
-void frmMain::pc_MouseUp(int16_t, int16_t, float, float) {
+void frmMain::pc_MouseUp(int16_t Button, int16_t, float, float) {
   ThumbHeld = 0;
   CornerHeld = 0;
+  // A drag, a Shift+click or a double-click has made its selection.
+  if (Button == 1 && GetSelect()) svc.host->SetPrimarySelection(GetText());
 }
 
 void frmMain::pc_DblClick() {

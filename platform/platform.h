@@ -2,6 +2,7 @@
 // What the editor asks of the desktop. One implementation lives in
 // platform/qt; the tests bring an in-memory one.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetCaption(const std::string& text) = 0;  // UTF-8: it may name a file
+  // Closes the window as its close box does, with the questions that asks.
+  virtual void CloseWindow() = 0;
   // Places the canvas in the window's client area; a change of size comes
   // back as the canvas's resize event.
   virtual void MoveCanvas(int x, int y, int w, int h) = 0;
@@ -45,6 +48,13 @@ class Host {
   virtual void UpdateCanvas() = 0;   // show it at the next ordinary repaint
   virtual void SetPointer(Pointer shape) = 0;
   virtual void SetTimerInterval(int ms) = 0;  // the blink timer
+  // Starts again the one-shot timer whose event is frmMain::RecoveryTimer_Timer;
+  // 0 stops it.
+  virtual void SetRecoveryTimer(int ms) = 0;
+  // While a long open or save runs: the busy pointer over the window, and a
+  // chance for the window to repaint what it shows (taking no input).
+  virtual void SetBusy(bool busy) = 0;
+  virtual void KeepPainting() = 0;
 
   virtual bool CanvasHasFocus() = 0;
   virtual void FocusCanvas() = 0;
@@ -53,6 +63,8 @@ class Host {
   virtual std::string ClipboardText() = 0;
   virtual void ClearClipboard() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+  // The X11 primary selection, where the desktop has one; elsewhere nothing.
+  virtual void SetPrimarySelection(const std::string& text) = 0;
 
   // Negative while the key is down (virtual-key codes).
   virtual int16_t GetKeyState(int vk) = 0;
@@ -150,29 +162,66 @@ class ReplaceDialog : public FindDialog {
   virtual bool MatchCase() = 0;
 };
 
+// How far a long read or write has come: the part done, from 0 to 1.
+using Progress = std::function<void(double done)>;
+
+// What tells a file's content on disk apart from what it was: which file the
+// name leads to, when it was last written and how long it is.
+struct FileStamp {
+  bool exists = false;
+  uint64_t volume = 0, file = 0;  // the device and inode, or the volume and file index
+  int64_t modified = 0;           // nanoseconds, on the file system's own clock
+  uint64_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // Files on disk and the dialogs around them. Paths, and the texts shown
 // (they name paths), are UTF-8.
 class Files {
  public:
   virtual ~Files() = default;
-  // The whole file; false with the system's reason in error (also for a folder).
-  virtual bool Read(const std::string& path, std::string& bytes, std::string& error) = 0;
+  // The whole file and its stamp as it was read; false with the system's
+  // reason in error (also for a folder). progress hears of it as it goes.
+  virtual bool Read(const std::string& path, std::string& bytes, std::string& error,
+                    FileStamp& stamp, const Progress& progress = {}) = 0;
   // Atomic: a temporary file in the same folder, flushed to disk, renamed over
-  // the target with the target's permissions. On failure the target is untouched.
-  virtual bool Write(const std::string& path, const std::string& bytes, std::string& error) = 0;
+  // the target with the target's permissions; stamp is the written file's.
+  // On failure the target is untouched.
+  virtual bool Write(const std::string& path, const std::string& bytes, std::string& error,
+                     FileStamp& stamp, const Progress& progress = {}) = 0;
+  // The file the name leads to now; exists is false when there is none.
+  virtual FileStamp Stamp(const std::string& path) = 0;
+  // A file that is there and that this user may not write (a mode or an
+  // attribute says so, and the user cannot override it).
+  virtual bool ReadOnly(const std::string& path) = 0;
 
-  // File dialogs with a filter for BASIC sources and one for all files; the
-  // chosen path, empty when cancelled.
-  virtual std::string AskOpenPath() = 0;
+  // The user's folder for what the editor keeps between runs (recovery
+  // copies), ending in a separator; it may not be there yet.
+  virtual std::string StateFolder() = 0;
+  // The names of a folder's entries; none when there is no such folder.
+  virtual std::vector<std::string> List(const std::string& folder) = 0;
+  // Off the caller's thread, one after another in the order asked: a file
+  // written whole (a temporary renamed over it, its folder made first, only
+  // the user may read it), or removed.
+  virtual void WriteInBackground(const std::string& path, std::string bytes) = 0;
+  virtual void RemoveInBackground(const std::string& path) = 0;
+  // This program's process, and whether another one is running.
+  virtual int64_t ProcessId() = 0;
+  virtual bool ProcessRunning(int64_t id) = 0;
+
+  // File dialogs with the filters of docfile::kFilters, starting in the
+  // folder of the current file (of the suggested name); the chosen path,
+  // empty when cancelled.
+  virtual std::string AskOpenPath(const std::string& current) = 0;
   virtual std::string AskSavePath(const std::string& suggested) = 0;
 
-  enum class Answer { Save, Discard, Cancel, SaveAs };
+  enum class Answer { Save, Discard, Cancel, SaveAs, Overwrite, Reload, KeepMine, Recover, Later };
   // A message box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // Unsaved changes: Save, Discard or Cancel.
-  virtual Answer AskSaveChanges(const std::string& text) = 0;
-  // Saving would change characters: Save, SaveAs or Cancel.
-  virtual Answer AskLossySave(const std::string& text) = 0;
+  // A question whose buttons are these answers (two or three), named by
+  // docfile::Label; the first is the default, Cancel or else the last one
+  // what Escape gives.
+  virtual Answer Ask(const std::string& text, const std::vector<Answer>& answers) = 0;
 };
 
 // The program F5 runs and its modeless "Output" window. What it prints comes

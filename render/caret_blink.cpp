@@ -5,11 +5,14 @@ void frmMain::Timer1_Timer() {
   svc.host->SetTimerInterval(modSettings::BlinkInterval);
   if (CaretPhase == -1) return;
   if (CaretPhase == 0) {
-    // The thin bar shows at the next ordinary repaint; hiding shows at once.
-    pc.Line(CaretPxX, CaretPxY, CaretPxX, CaretPxY + LineHeight - 1, RGB(0, 0, 0));
+    // The caret shows at the next ordinary repaint; hiding shows at once.
+    if (Overwrite)
+      pc.InvertBox(CaretPxX, CaretPxY, CaretPxX + CaretWidth() - 1, CaretPxY + LineHeight - 1);
+    else
+      pc.Line(CaretPxX, CaretPxY, CaretPxX, CaretPxY + LineHeight - 1, RGB(0, 0, 0));
     svc.host->UpdateCanvas();
   } else {
-    BlockCopy(pc, CaretPxX, CaretPxY, 2, LineHeight, curb, 0, 0);
+    BlockCopy(pc, CaretPxX, CaretPxY, CaretWidth(), LineHeight, curb, 0, 0);
     svc.host->RefreshCanvas();
   }
   CaretPhase = 1 - CaretPhase;

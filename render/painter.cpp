@@ -239,9 +239,14 @@ void frmMain::DrawBOX() {
     const bool shown = column >= across.left && column <= across.left + across.Room();
     if (!sel.exists && shown) {
       // The store must hold a whole caret, whatever the font's height.
-      if (curb.Height() < LineHeight) curb.Resize(curb.Width(), LineHeight);
-      BlockCopy(curb, 0, 0, 2, LineHeight, pc, x, y);
-      pc.Frame(x, y, x + 1, y + LineHeight - 1, clrText);
+      const int w = CaretWidth();
+      if (curb.Height() < LineHeight || curb.Width() < w)
+        curb.Resize(std::max(curb.Width(), w), std::max(curb.Height(), LineHeight));
+      BlockCopy(curb, 0, 0, w, LineHeight, pc, x, y);
+      if (Overwrite)
+        pc.InvertBox(x, y, x + w - 1, y + LineHeight - 1);
+      else
+        pc.Frame(x, y, x + 1, y + LineHeight - 1, clrText);
       CaretPhase = 1;
     } else {
       CaretPhase = -1;
@@ -252,4 +257,8 @@ void frmMain::DrawBOX() {
 
   DrawScrolls();
   svc.host->RefreshCanvas();
+}
+
+int32_t frmMain::CaretWidth() const {
+  return Overwrite ? std::max(CharWidth, 2) : 2;
 }

@@ -18,7 +18,8 @@ namespace {
 std::map<std::string, std::string> ReadSettings(platform::Files& files) {
   const std::string path = run::SettingsPath();
   std::string text, error;
-  if (path.empty() || !files.Read(path, text, error)) return {};
+  platform::FileStamp stamp;
+  if (path.empty() || !files.Read(path, text, error, stamp)) return {};
   return run::ParseSettings(text);
 }
 
@@ -75,8 +76,9 @@ void frmMain::RunProgram() {
     const std::string name = FilePath.empty() ? "untitled.bas" : docfile::BaseName(FilePath);
     file = (std::filesystem::path(session->tempDir) / name).string();
     std::string error;
+    platform::FileStamp written;
     if (session->tempDir.empty() ||
-        !svc.files->Write(file, docfile::Encode(Lines, FileFormat), error)) {
+        !svc.files->Write(file, docfile::Encode(Lines, FileFormat), error, written)) {
       svc.files->ShowMessage(docfile::SaveFailed(file, error));
       return;
     }

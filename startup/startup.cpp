@@ -60,34 +60,22 @@ void frmMain::Form_Initialize() {
 }
 
 void frmMain::SplitText(bool fromFile) {
-  if (SourceText.empty()) {
-    Lines.assign(1, LineRec{});
-    return;
-  }
-  // Lines are filled straight from the text: a large file is not held a
-  // second time as a list of pieces.
-  size_t count = 1;
-  for (auto at = SourceText.find("\r\n"); at != std::string::npos;
-       at = SourceText.find("\r\n", at + 2))
-    ++count;
-  Lines.assign(count, LineRec{});
+  docfile::SplitLines(SourceText, Lines, LoadProgress, fromFile);
+  if (SourceText.empty()) return;
   if (BoxHeight == 0) BoxHeight = pc.Height();
   if (LineHeight == 0) LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));
   // Only the first screenful is coloured now; the painter colours the rest
   // when it first shows them.
   const double fit = LineHeight > 0 ? static_cast<double>(BoxHeight) / LineHeight + 1 : 0;
-  std::string::size_type start = 0;
-  for (size_t y = 0; y < count; ++y) {
-    const auto at = std::min(SourceText.find("\r\n", start), SourceText.size());
-    Lines[y].Parsed = 0;
-    Lines[y].Text.assign(std::string_view(SourceText).substr(start, at - start));
-    if (fromFile) Lines[y].Text.MarkAsRead();
-    start = at + 2;
-    if (static_cast<double>(y) < std::trunc(fit)) FormateLine(static_cast<int32_t>(y));
-  }
+  const double count = static_cast<double>(Lines.size());
+  for (int32_t y = 0; y < std::min(count, std::trunc(fit)); ++y) FormateLine(y);
 }
 
 void frmMain::Form_Unload() {
+  // The unsaved changes were saved or discarded before the window closes.
+  if (!RecoveryCopy.empty()) svc.files->RemoveInBackground(RecoveryCopy);
+  RecoveryCopy.clear();
+  svc.host->SetRecoveryTimer(0);
   svc.find->Unload();
   svc.replace->Unload();
   svc.host->UnhookWindowsHookEx(modKeybHook::HookHandle);

@@ -38,11 +38,16 @@ enum class FakeFocus { Canvas, List, Find, Other };
 class FakeHost : public platform::Host {
  public:
   std::string caption;
+  int closeRequests = 0;
+  std::string primary;
   std::function<void(int, int, int, int)> onMoveCanvas;
   std::function<void()> onListLostFocus;
   int refreshes = 0, updates = 0;
   platform::Pointer pointer = platform::Pointer::Arrow;
   int timerInterval = 500;
+  int recoveryTimer = 0;                   // as last set: 0 stopped
+  std::vector<bool> busy;                  // every change of the busy pointer
+  std::vector<std::string> captionsShown;  // the caption at each chance to repaint
   FakeFocus focus = FakeFocus::Canvas;
   std::string clipboard;
   int clipboardClears = 0;
@@ -66,6 +71,7 @@ class FakeHost : public platform::Host {
   }
 
   void SetCaption(const std::string& text) override { caption = text; }
+  void CloseWindow() override { ++closeRequests; }
   void MoveCanvas(int x, int y, int w, int h) override {
     if (onMoveCanvas) onMoveCanvas(x, y, w, h);
   }
@@ -73,6 +79,9 @@ class FakeHost : public platform::Host {
   void UpdateCanvas() override { ++updates; }
   void SetPointer(platform::Pointer shape) override { pointer = shape; }
   void SetTimerInterval(int ms) override { timerInterval = ms; }
+  void SetRecoveryTimer(int ms) override { recoveryTimer = ms; }
+  void SetBusy(bool on) override { busy.push_back(on); }
+  void KeepPainting() override { captionsShown.push_back(caption); }
   bool CanvasHasFocus() override { return focus == FakeFocus::Canvas; }
   void FocusCanvas() override {
     const bool fromList = focus == FakeFocus::List;
@@ -85,6 +94,7 @@ class FakeHost : public platform::Host {
     clipboard.clear();
   }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
+  void SetPrimarySelection(const std::string& text) override { primary = text; }
   int16_t GetKeyState(int vk) override { return keysDown.count(vk) ? int16_t(-128) : 0; }
   int16_t GetAsyncKeyState(int vk) override {
     return keysDown.count(vk) ? int16_t(0x8000) : int16_t(0);
@@ -230,19 +240,30 @@ class FakeReplaceDialog : public FakeSearchDialog<platform::ReplaceDialog> {
 };
 
 // A disk in memory, and the user's answers to the dialogs, given beforehand.
+// A file's stamp follows its bytes: any change of them is a new modification.
 class FakeFiles : public platform::Files {
  public:
   std::map<std::string, std::string> disk;
+  std::map<std::string, uint64_t> ids;            // by path: which file it is, 0 unless set
+  std::map<std::string, int64_t> times;           // by path: its write time, when set
   std::map<std::string, std::string> readErrors;  // by path: the reason a read fails
   std::string writeError;                         // when set, every write fails with it
+  std::set<std::string> readOnly;                 // paths this user may not write
+  static constexpr const char* kState = "/state/tidybas/";
+  static constexpr int64_t kProcess = 4242;  // this editor's process
+  std::set<int64_t> running;                 // other editors' processes still running
+  int backgroundWrites = 0;
   int writes = 0;
   std::deque<std::string> openPaths, savePaths;  // what the dialogs give; none: cancelled
   int openDialogs = 0, saveDialogs = 0;
+  std::string current;                           // the file the open dialog started from
   std::string suggested;                         // the last name the save dialog showed
   std::deque<Answer> answers;                    // to the questions, in order; none: Cancel
   std::vector<std::string> messages, questions;  // every text shown, in order
+  std::vector<std::vector<Answer>> offered;      // the buttons of each question
 
-  bool Read(const std::string& path, std::string& bytes, std::string& error) override {
+  bool Read(const std::string& path, std::string& bytes, std::string& error,
+            platform::FileStamp& stamp, const platform::Progress& progress = {}) override {
     if (const auto e = readErrors.find(path); e != readErrors.end()) {
       error = e->second;
       return false;
@@ -253,19 +274,54 @@ class FakeFiles : public platform::Files {
       return false;
     }
     bytes = f->second;
+    stamp = Stamp(path);
+    Pass(progress);
     return true;
   }
-  bool Write(const std::string& path, const std::string& bytes, std::string& error) override {
+  bool Write(const std::string& path, const std::string& bytes, std::string& error,
+             platform::FileStamp& stamp, const platform::Progress& progress = {}) override {
     if (!writeError.empty()) {
       error = writeError;
       return false;
     }
     ++writes;
     disk[path] = bytes;
+    stamp = Stamp(path);
+    Pass(progress);
     return true;
   }
-  std::string AskOpenPath() override {
+  platform::FileStamp Stamp(const std::string& path) override {
+    const auto f = disk.find(path);
+    if (f == disk.end()) return {};
+    const auto id = ids.find(path);
+    const auto time = times.find(path);
+    return {true, 7, id == ids.end() ? 0 : id->second,
+            time != times.end() ? time->second
+                                : static_cast<int64_t>(std::hash<std::string>{}(f->second)),
+            f->second.size()};
+  }
+  bool ReadOnly(const std::string& path) override {
+    return disk.count(path) && readOnly.count(path);
+  }
+  std::string StateFolder() override { return kState; }
+  std::vector<std::string> List(const std::string& folder) override {
+    std::vector<std::string> names;
+    for (const auto& [path, bytes] : disk)
+      if (path.starts_with(folder) && path.find('/', folder.size()) == std::string::npos)
+        names.push_back(path.substr(folder.size()));
+    return names;
+  }
+  // Done at once: the in-memory disk has no thread to wait for.
+  void WriteInBackground(const std::string& path, std::string bytes) override {
+    ++backgroundWrites;
+    disk[path] = std::move(bytes);
+  }
+  void RemoveInBackground(const std::string& path) override { disk.erase(path); }
+  int64_t ProcessId() override { return kProcess; }
+  bool ProcessRunning(int64_t id) override { return id == kProcess || running.count(id); }
+  std::string AskOpenPath(const std::string& from) override {
     ++openDialogs;
+    current = from;
     return Take(openPaths);
   }
   std::string AskSavePath(const std::string& name) override {
@@ -274,22 +330,32 @@ class FakeFiles : public platform::Files {
     return Take(savePaths);
   }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  Answer AskSaveChanges(const std::string& text) override { return Ask(text); }
-  Answer AskLossySave(const std::string& text) override { return Ask(text); }
+  Answer Ask(const std::string& text, const std::vector<Answer>& buttons) override {
+    questions.push_back(text);
+    offered.push_back(buttons);
+    if (answers.empty()) return Answer::Cancel;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+
+  // Each read or write takes this long on the test's clock (0: no time), told
+  // in ten steps.
+  double ioSeconds = 0;
+  FakeHost* clock = nullptr;
 
  private:
+  void Pass(const platform::Progress& progress) {
+    for (int step = 1; step <= 10; ++step) {
+      if (clock) clock->now += ioSeconds / 10;
+      if (progress) progress(step / 10.0);
+    }
+  }
   static std::string Take(std::deque<std::string>& q) {
     if (q.empty()) return "";
     std::string s = q.front();
     q.pop_front();
     return s;
-  }
-  Answer Ask(const std::string& text) {
-    questions.push_back(text);
-    if (answers.empty()) return Answer::Cancel;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
   }
 };
 

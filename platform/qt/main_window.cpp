@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "core/frm_main.h"
 #include "platform/qt/cp1252.h"
@@ -160,8 +161,17 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
   if (!form_) return;
+  if (held_) {
+    resized_ = true;
+    return;
+  }
   form_->pc.Resize(width(), height());
   form_->pc_Resize();
+}
+
+void CanvasWidget::Hold(bool held) {
+  held_ = held;
+  if (!held && std::exchange(resized_, false)) resizeEvent(nullptr);
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* e) {
@@ -247,10 +257,15 @@ void CanvasWidget::SendWheel(uint32_t msg, int delta, const QWheelEvent& e) {
 QtHost::QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPopupMenu& menu)
     : window_(window), canvas_(canvas), timer_(timer), menu_(menu) {
   clock_.start();
+  recovery_.setSingleShot(true);
 }
 
 void QtHost::SetCaption(const std::string& text) {
-  window_.setWindowTitle(cp1252::ToUnicode(text));
+  window_.setWindowTitle(QString::fromStdString(text));
+}
+
+void QtHost::CloseWindow() {
+  window_.close();
 }
 
 void QtHost::MoveCanvas(int x, int y, int w, int h) {
@@ -280,6 +295,29 @@ void QtHost::SetTimerInterval(int ms) {
   if (timer_.interval() != ms) timer_.setInterval(ms);
 }
 
+void QtHost::SetRecoveryTimer(int ms) {
+  if (ms > 0)
+    recovery_.start(ms);
+  else
+    recovery_.stop();
+}
+
+void QtHost::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  canvas_.Hold(busy);
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtHost::KeepPainting() {
+  // Paints, the caption and the pointer go out; keys and clicks wait, and
+  // what a close or a drop asks for is refused while the work goes on.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool QtHost::CanvasHasFocus() {
   // The context menu takes Qt's focus once a key moves through its items;
   // the widget it opened from keeps the focus while it runs, so every key
@@ -306,6 +344,14 @@ void QtHost::SetClipboardText(const std::string& text) {
   auto* data = new QMimeData;
   data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
   QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void QtHost::SetPrimarySelection(const std::string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) return;
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
+  clipboard->setMimeData(data, QClipboard::Selection);
 }
 
 int16_t QtHost::GetKeyState(int vk) {
@@ -465,6 +511,7 @@ MainWindow::MainWindow()
   output_->Attach(form_.get());
   timer_.setInterval(500);
   connect(&timer_, &QTimer::timeout, this, [this] { form_->Timer1_Timer(); });
+  connect(&host_.RecoveryTimer(), &QTimer::timeout, this, [this] { form_->RecoveryTimer_Timer(); });
 
   form_->Form_Initialize();
   timer_.start();
@@ -472,6 +519,7 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  host_.RecoveryTimer().stop();
   delete output_;  // ends a program still running, before the form goes
   // The canvas and the list inside it call into the form while they go.
   delete canvas_;
@@ -490,8 +538,15 @@ void MainWindow::OpenArgument(const QString& path) {
   }
 }
 
+void MainWindow::changeEvent(QEvent* e) {
+  // After the activation itself: what the editor then asks is a dialog of its own.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    QTimer::singleShot(0, this, [this] { form_->Form_Activate(); });
+  QWidget::changeEvent(e);
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
-  if (!form_->SaveChanges()) return e->ignore();
+  if (host_.Busy() || !form_->SaveChanges()) return e->ignore();
   form_->Form_Unload();
   e->accept();
 }
@@ -502,9 +557,11 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 
 void MainWindow::dropEvent(QDropEvent* e) {
   const QString path = DroppedFile(e->mimeData());
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || host_.Busy()) return;
   e->acceptProposedAction();
   // The drag ends first: a question asked inside the drop would hold up
   // the program the file came from.
-  QTimer::singleShot(0, this, [this, path] { form_->OpenFile(path.toStdString()); });
+  QTimer::singleShot(0, this, [this, path] {
+    if (!host_.Busy()) form_->OpenFile(path.toStdString());  // not inside a long open or save
+  });
 }

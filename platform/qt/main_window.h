@@ -25,6 +25,8 @@ class CanvasWidget : public QWidget {
   explicit CanvasWidget(QWidget* parent);
   ~CanvasWidget() override;
   void Attach(frmMain* form) { form_ = form; }
+  // While held, a change of size waits: the document may be half loaded.
+  void Hold(bool held);
 
   // The canvas window: its handle and the procedure its wheel messages go
   // through; the first procedure is the widget's own default handling.
@@ -54,6 +56,7 @@ class CanvasWidget : public QWidget {
   void SendWheel(uint32_t msg, int delta, const QWheelEvent& e);
 
   frmMain* form_ = nullptr;
+  bool held_ = false, resized_ = false;
   int32_t handle_;
   platform::WndProc proc_ = &DefaultProc;
   QWheelEvent* wheel_ = nullptr;  // the wheel event being dispatched
@@ -67,16 +70,22 @@ class QtHost : public QObject, public platform::Host {
   QtHost(QWidget& window, CanvasWidget& canvas, QTimer& timer, const QtPopupMenu& menu);
 
   void SetCaption(const std::string& text) override;
+  void CloseWindow() override;
   void MoveCanvas(int x, int y, int w, int h) override;
   void RefreshCanvas() override;
   void UpdateCanvas() override;
   void SetPointer(platform::Pointer shape) override;
   void SetTimerInterval(int ms) override;
+  void SetRecoveryTimer(int ms) override;
+  void SetBusy(bool busy) override;
+  void KeepPainting() override;
+  bool Busy() const { return busy_; }
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
   std::string ClipboardText() override;
   void ClearClipboard() override;
   void SetClipboardText(const std::string& text) override;
+  void SetPrimarySelection(const std::string& text) override;
   int16_t GetKeyState(int vk) override;
   int16_t GetAsyncKeyState(int vk) override;
   double Clock() override;
@@ -91,6 +100,8 @@ class QtHost : public QObject, public platform::Host {
   void Beep() override;
   bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
 
+  QTimer& RecoveryTimer() { return recovery_; }
+
  protected:
   // The keyboard hook: sees every input event of the program first.
   bool eventFilter(QObject* receiver, QEvent* e) override;
@@ -103,6 +114,8 @@ class QtHost : public QObject, public platform::Host {
   QWidget& window_;
   CanvasWidget& canvas_;
   QTimer& timer_;
+  QTimer recovery_;
+  bool busy_ = false;
   const QtPopupMenu& menu_;
   QElapsedTimer clock_;
   platform::HookProc hook_ = nullptr;
@@ -137,6 +150,7 @@ class MainWindow : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;

@@ -9,7 +9,10 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"tidybas.frmMain";
 constexpr wchar_t kCanvasClass[] = L"tidybas.pc";
-constexpr UINT_PTR kBlinkTimer = 1;
+constexpr UINT_PTR kBlinkTimer = 1, kRecoveryTimer = 2;
+// Posted when the window becomes active, so that what the editor then asks
+// comes after the activation.
+constexpr UINT kActivated = WM_APP + 1;
 
 Win32Host* theHost = nullptr;
 
@@ -77,7 +80,12 @@ Win32Host::~Win32Host() {
 }
 
 void Win32Host::SetCaption(const std::string& text) {
-  SetWindowTextW(window_, wintext::FromCp1252(text).c_str());
+  SetWindowTextW(window_, wintext::FromUtf8(text).c_str());
+}
+
+void Win32Host::CloseWindow() {
+  // Posted: the key that asked returns before the window goes.
+  PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void Win32Host::MoveCanvas(int x, int y, int w, int h) {
@@ -94,7 +102,19 @@ void Win32Host::UpdateCanvas() {
 }
 
 HCURSOR Win32Host::Cursor() const {
+  if (busy_) return LoadCursorW(nullptr, IDC_WAIT);
   return LoadCursorW(nullptr, pointer_ == platform::Pointer::IBeam ? IDC_IBEAM : IDC_ARROW);
+}
+
+void Win32Host::SetBusy(bool busy) {
+  busy_ = busy;
+  SetCursor(Cursor());
+}
+
+void Win32Host::KeepPainting() {
+  // Only the paints: keys, clicks, a close or a drop wait until the work is done.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 void Win32Host::SetPointer(platform::Pointer shape) {
@@ -107,6 +127,13 @@ void Win32Host::SetTimerInterval(int ms) {
   if (ms == interval_) return;
   interval_ = ms;
   SetTimer(window_, timer_, static_cast<UINT>(ms), nullptr);
+}
+
+void Win32Host::SetRecoveryTimer(int ms) {
+  if (ms > 0)
+    SetTimer(window_, kRecoveryTimer, static_cast<UINT>(ms), nullptr);  // starts it again
+  else
+    KillTimer(window_, kRecoveryTimer);
 }
 
 bool Win32Host::CanvasHasFocus() {
@@ -151,6 +178,8 @@ void Win32Host::SetClipboardText(const std::string& text) {
   }
   if (data) GlobalFree(data);
 }
+
+void Win32Host::SetPrimarySelection(const std::string&) {}  // Windows has no such selection
 
 int16_t Win32Host::GetKeyState(int vk) {
   if (hooked && hooked->wParam == static_cast<WPARAM>(vk))
@@ -382,13 +411,21 @@ LRESULT Win32Window::OnWindow(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kBlinkTimer) form_->Timer1_Timer();
+      if (wParam == kRecoveryTimer) {
+        KillTimer(window_, kRecoveryTimer);  // one shot
+        form_->RecoveryTimer_Timer();
+      }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         if (HWND f = GetFocus(); f && IsChild(window_, f)) focus_ = f;
         return 0;
       }
+      PostMessageW(window_, kActivated, 0, 0);
       return -1;
+    case kActivated:
+      form_->Form_Activate();
+      return 0;
     case WM_SETFOCUS:
       // Back to the child that had the focus, as long as it is still shown.
       SetFocus(focus_ && IsWindowVisible(focus_) ? focus_ : canvas_);

@@ -26,16 +26,22 @@ class Win32Host : public platform::Host {
   Win32Host& operator=(const Win32Host&) = delete;
 
   void SetCaption(const std::string& text) override;
+  void CloseWindow() override;
   void MoveCanvas(int x, int y, int w, int h) override;
   void RefreshCanvas() override;
   void UpdateCanvas() override;
   void SetPointer(platform::Pointer shape) override;
   void SetTimerInterval(int ms) override;
+  void SetRecoveryTimer(int ms) override;
+  void SetBusy(bool busy) override;
+  void KeepPainting() override;
+  bool Busy() const { return busy_; }
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
   std::string ClipboardText() override;
   void ClearClipboard() override;
   void SetClipboardText(const std::string& text) override;
+  void SetPrimarySelection(const std::string& text) override;
   int16_t GetKeyState(int vk) override;
   int16_t GetAsyncKeyState(int vk) override;
   double Clock() override;
@@ -63,6 +69,7 @@ class Win32Host : public platform::Host {
   HWND window_, canvas_;
   UINT_PTR timer_;
   int interval_ = 500;
+  bool busy_ = false;
   platform::Pointer pointer_ = platform::Pointer::Arrow;
   LARGE_INTEGER frequency_{};
   HHOOK hook_ = nullptr;

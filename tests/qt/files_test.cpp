@@ -17,108 +17,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <functional>
 
-#include "qt_fixture.h"
+#include "files_fixture.h"
 
 namespace {
-
-class FilesTest : public QtEditorTest {
- protected:
-  QTemporaryDir dir;
-
-  std::string PathOf(const QString& name) { return dir.filePath(name).toStdString(); }
-  std::string Put(const QString& name, const std::string& bytes) {
-    QFile f(dir.filePath(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return PathOf(name);
-  }
-  std::string Get(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return "(unreadable)";
-    return f.readAll().toStdString();
-  }
-  QString Caption() { return window->windowTitle(); }
-  // Navigation keys drop a key that comes within 0.03 s of the last one.
-  void Move(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-    QTest::qWait(40);
-    Key(key, mods);
-  }
-
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-    QTest::keyClick(window->windowHandle(), key, mods);
-  }
-  void Type(const QString& text) { QTest::keyClicks(&Canvas(), text); }
-  // The whole document as the clipboard gets it.
-  QString Copied() {
-    Key(Qt::Key_A, Qt::ControlModifier);
-    Key(Qt::Key_C, Qt::ControlModifier);
-    return QGuiApplication::clipboard()->text();
-  }
-
-  // Acts on the next modal dialog of this kind once it is up; a message
-  // box's text is kept.
-  template <class Dialog>
-  void OnDialog(std::function<void(Dialog*)> act) {
-    auto* poll = new QTimer(window.get());
-    QObject::connect(poll, &QTimer::timeout, [this, poll, act] {
-      auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-      if (!d || !d->isVisible()) return;
-      poll->stop();
-      poll->deleteLater();
-      if (auto* box = qobject_cast<QMessageBox*>(d)) shown.push_back(box->text());
-      act(d);
-    });
-    poll->start(10);
-  }
-  // Presses the message box's button with this text.
-  void Press(const QString& text) {
-    OnDialog<QMessageBox>([text](QMessageBox* box) {
-      for (QAbstractButton* b : box->buttons())
-        if (b->text().remove('&') == text) return QTest::mouseClick(b, Qt::LeftButton);
-      ADD_FAILURE() << "no button " << text.toStdString();
-      box->close();
-    });
-  }
-  // In the file dialog: goes to the file's folder, types its name over what
-  // the name box holds and clicks Open or Save. Typing opens the name
-  // completion's pop-up, which would take the click.
-  void Choose(const std::string& path) {
-    OnDialog<QFileDialog>([path](QFileDialog* d) {
-      const QFileInfo file(QString::fromStdString(path));
-      if (d->directory() != file.absoluteDir()) d->setDirectory(file.absolutePath());
-      // A user types once the folder is listed (a file the dialog selects
-      // comes with the listing), and with the focus in the name box: only
-      // then does the name replace the selected file.
-      auto* list = d->findChild<QAbstractItemView*>("listView");
-      const int entries =
-          file.absoluteDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
-      ASSERT_TRUE(
-          QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == entries; }));
-      QTest::qWait(0);
-      auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-      d->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-      name->setFocus();
-      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(name, file.fileName());
-      if (QCompleter* c = name->completer()) c->popup()->hide();
-      auto* buttons = d->findChild<QDialogButtonBox*>();
-      for (QAbstractButton* b : buttons->buttons())
-        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
-          return QTest::mouseClick(b, Qt::LeftButton);
-      ADD_FAILURE() << "no button to accept the file";
-      d->reject();
-    });
-  }
-
-  std::vector<QString> shown;  // texts of the message boxes, in order
-};
 
 TEST_F(FilesTest, TheCommandLinesFileIsTheDocument) {
   const std::string path = Put("hello.bas", "' h\xC3\xA9llo\r\nPrint 1\r\n\r\nEnd\r\n");
@@ -328,7 +233,7 @@ TEST_F(FilesTest, ScrollingThroughAFileAndTypingOneLineSavesOnlyThatLine) {
   window->OpenArgument(QString::fromStdString(path));
   // Down to the end by Page Down, then by the wheel up to the top and down
   // and up again: every line is painted, and the cursor crosses many.
-  for (int i = 0; i < 8; ++i) Move(Qt::Key_PageDown);
+  for (int i = 0; i < 8; ++i) Key(Qt::Key_PageDown);
   ASSERT_EQ(Form().CurY, 119);
   const QPointF at(300, 200);
   for (const int delta : {120, -120, 120}) {
@@ -345,12 +250,12 @@ TEST_F(FilesTest, ScrollingThroughAFileAndTypingOneLineSavesOnlyThatLine) {
   }
   // One line typed after line 20; then away from it, so that it is tidied.
   QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Cell(3, 20));
-  Move(Qt::Key_End);
+  Key(Qt::Key_End);
   const int y = Form().CurY;
   ASSERT_EQ(y, 20);
   Key(Qt::Key_Return);
   Type("print a+b");
-  Move(Qt::Key_Down);
+  Key(Qt::Key_Down);
   EXPECT_EQ(Caption(), "*untidy.bas - Form1");
   Key(Qt::Key_S, Qt::ControlModifier);
 
@@ -439,10 +344,11 @@ TEST_F(FilesTest, ASaveThatCannotBeWrittenLeavesTheFileAndTheDocumentUnsaved) {
   Type("y");
   QDir(folder).removeRecursively();
   Put("sub", "not a folder");
-  Press("OK");
+  Press({"Overwrite", "OK"});  // the file has gone: saved there again, which fails
   Key(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(shown.size(), 3u);
-  EXPECT_TRUE(shown[2].contains("Not a directory")) << shown[2].toStdString();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_TRUE(shown[2].contains("deleted")) << shown[2].toStdString();
+  EXPECT_TRUE(shown[3].contains("Not a directory")) << shown[3].toStdString();
   EXPECT_EQ(Get(PathOf("sub")), "not a folder");
   EXPECT_EQ(Caption(), "*in.bas - Form1");
 }

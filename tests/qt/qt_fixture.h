@@ -20,6 +20,9 @@ class QtEditorTest : public ::testing::Test {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // What the activation runs is done before the test.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->isActiveWindow(); }));
+    QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), &window->Canvas());
   }
   void TearDown() override { window.reset(); }

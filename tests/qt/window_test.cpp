@@ -56,9 +56,10 @@ TEST_F(WindowTest, TabStaysOnTheCanvas) {
   EXPECT_EQ(QApplication::focusWidget(), &Canvas());
 }
 
-TEST_F(WindowTest, CaptionTakesWindows1252Text) {
-  window->Host().SetCaption("Caf\xE9 \x80");
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Café €"));
+// A caption may name a file whose name Windows-1252 cannot spell.
+TEST_F(WindowTest, CaptionTakesUtf8Text) {
+  window->Host().SetCaption("Caf\xC3\xA9 \xE2\x82\xAC \xD0\x96\xD1\x83\xD0\xBA.bas");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Café € Жук.bas"));
 }
 
 TEST_F(WindowTest, ClosingReleasesTheHookAndTheCanvasProcedure) {

@@ -309,4 +309,57 @@ TEST_F(FileTest, ANewFileIsAnEmptyDocumentBoundToItsPath) {
   EXPECT_EQ(files.disk["/p/fresh.bas"], "Print 1\n");
 }
 
+// A read-only file is not written over; Save As is offered instead.
+TEST_F(FileTest, AReadOnlyFileIsRefusedWithSaveAsOffered) {
+  Open("/p/ro.bas", "' ro\n");
+  files.readOnly.insert("/p/ro.bas");
+  TypeText("x");
+  Type(kCtrlS);  // Cancel
+  ASSERT_EQ(files.questions.size(), 1u);
+  EXPECT_NE(files.questions[0].find("read-only"), std::string::npos) << files.questions[0];
+  EXPECT_EQ(files.offered[0], (std::vector{Answer::SaveAs, Answer::Cancel}));
+  EXPECT_EQ(files.disk["/p/ro.bas"], "' ro\n");
+  EXPECT_EQ(files.writes, 0);
+  EXPECT_TRUE(f.Modified());
+
+  files.answers = {Answer::SaveAs};
+  files.savePaths = {"/p/rw.bas"};
+  Type(kCtrlS);
+  EXPECT_EQ(files.disk["/p/ro.bas"], "' ro\n");
+  EXPECT_EQ(files.disk["/p/rw.bas"], "x' ro\n");
+  EXPECT_EQ(f.FilePath, "/p/rw.bas");
+  EXPECT_FALSE(f.Modified());
+}
+
+// A read or write that takes longer than half a second shows the busy
+// pointer and its progress in the caption, and lets the window paint.
+TEST_F(FileTest, ASlowOpenOrSaveShowsItsProgressAndTheBusyPointer) {
+  files.clock = &host;
+  files.disk["/p/quick.bas"] = "' q\n";
+  ASSERT_TRUE(f.OpenFile("/p/quick.bas"));
+  EXPECT_TRUE(host.busy.empty()) << "a quick open shows nothing";
+  EXPECT_TRUE(host.captionsShown.empty());
+
+  files.ioSeconds = 2;
+  files.disk["/p/big.bas"] = "' b\n";
+  ASSERT_TRUE(f.OpenFile("/p/big.bas"));
+  EXPECT_EQ(host.busy, (std::vector<bool>{true, false}));
+  ASSERT_FALSE(host.captionsShown.empty());
+  EXPECT_EQ(host.captionsShown.front().rfind("Opening big.bas\u2026 ", 0), 0u)
+      << host.captionsShown.front();
+  // The read is the first 40 % of an open: 30 % once it is three quarters read.
+  EXPECT_NE(
+      std::find(host.captionsShown.begin(), host.captionsShown.end(), "Opening big.bas\u2026 32%"),
+      host.captionsShown.end());
+  EXPECT_EQ(host.caption, "big.bas - Form1");
+
+  TypeText("x");
+  host.captionsShown.clear();
+  Type(kCtrlS);
+  EXPECT_EQ(host.busy, (std::vector<bool>{true, false, true, false}));
+  ASSERT_FALSE(host.captionsShown.empty());
+  EXPECT_EQ(host.captionsShown.back(), "Saving big.bas\u2026 100%");
+  EXPECT_EQ(host.caption, "big.bas - Form1");
+}
+
 }  // namespace

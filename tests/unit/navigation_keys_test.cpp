@@ -576,7 +576,7 @@ TEST_F(NavigationTest, JumpsColourTheLineTheyLeave) {
   EXPECT_EQ(Lines[1].Text, "Dim y");
 }
 
-// Ctrl changes only Home, End, Left and Right.
+// Ctrl changes only Home, End, Left, Right and Delete.
 TEST_F(NavigationTest, CtrlLeavesTheOtherKeysAsTheyAre) {
   LoadNumbered(60, 2, 30);
   PressHeld(kUp, {kControl});
@@ -585,8 +585,6 @@ TEST_F(NavigationTest, CtrlLeavesTheOtherKeysAsTheyAre) {
   ExpectCursor(2, 30);
   PressHeld(kPageDown, {kControl});
   ExpectCursor(2, 56);
-  PressHeld(kDelete, {kControl});
-  EXPECT_EQ(Lines[56].Text, "lie56");
 }
 
 // The gate holds for the new keys as for the arrows.

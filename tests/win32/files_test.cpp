@@ -67,6 +67,7 @@ class Win32FilesTest : public ::testing::Test {
 
   std::string dir;
   Win32Files files;
+  platform::FileStamp stamp;  // of the last read or write
 };
 
 TEST_F(Win32FilesTest, WriteThenReadGivesTheSameBytes) {
@@ -75,9 +76,9 @@ TEST_F(Win32FilesTest, WriteThenReadGivesTheSameBytes) {
   for (const std::string& bytes : cases) {
     const std::string path = Path("prog \xE2\x82\xAC.bas");
     std::string error;
-    ASSERT_TRUE(files.Write(path, bytes, error)) << error;
+    ASSERT_TRUE(files.Write(path, bytes, error, stamp)) << error;
     std::string back = "old";
-    ASSERT_TRUE(files.Read(path, back, error)) << error;
+    ASSERT_TRUE(files.Read(path, back, error, stamp)) << error;
     EXPECT_EQ(back, bytes);
     EXPECT_EQ(Entries(), 1) << "a temporary file stayed behind";
   }
@@ -86,10 +87,10 @@ TEST_F(Win32FilesTest, WriteThenReadGivesTheSameBytes) {
 TEST_F(Win32FilesTest, WriteReplacesAnExistingFileWhole) {
   const std::string path = Path("prog.bas");
   std::string error;
-  ASSERT_TRUE(files.Write(path, std::string(10000, 'x'), error));
-  ASSERT_TRUE(files.Write(path, "short", error));
+  ASSERT_TRUE(files.Write(path, std::string(10000, 'x'), error, stamp));
+  ASSERT_TRUE(files.Write(path, "short", error, stamp));
   std::string back;
-  ASSERT_TRUE(files.Read(path, back, error));
+  ASSERT_TRUE(files.Read(path, back, error, stamp));
   EXPECT_EQ(back, "short");
 }
 
@@ -97,15 +98,15 @@ TEST_F(Win32FilesTest, AFailedWriteLeavesTheTargetAndReportsTheReason) {
   // The target's folder has become a file: nothing can be created inside it.
   const std::string blocker = Path("sub");
   std::string error;
-  ASSERT_TRUE(files.Write(blocker, "I am a file", error));
-  EXPECT_FALSE(files.Write(blocker + "\\prog.bas", "new", error));
+  ASSERT_TRUE(files.Write(blocker, "I am a file", error, stamp));
+  EXPECT_FALSE(files.Write(blocker + "\\prog.bas", "new", error, stamp));
   EXPECT_FALSE(error.empty());
 
   // A target that cannot be replaced (a folder of that name) stays as it was.
   const std::wstring folder = wintext::FromUtf8(Path("folder.bas"));
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   error.clear();
-  EXPECT_FALSE(files.Write(Path("folder.bas"), "new", error));
+  EXPECT_FALSE(files.Write(Path("folder.bas"), "new", error, stamp));
   EXPECT_FALSE(error.empty());
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
@@ -115,10 +116,10 @@ TEST_F(Win32FilesTest, AFailedWriteLeavesTheTargetAndReportsTheReason) {
 
 TEST_F(Win32FilesTest, ReadingAFolderOrAMissingFileFailsWithAReason) {
   std::string bytes = "unchanged", error;
-  EXPECT_FALSE(files.Read(dir, bytes, error));
+  EXPECT_FALSE(files.Read(dir, bytes, error, stamp));
   EXPECT_FALSE(error.empty());
   error.clear();
-  EXPECT_FALSE(files.Read(Path("missing.bas"), bytes, error));
+  EXPECT_FALSE(files.Read(Path("missing.bas"), bytes, error, stamp));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(bytes, "unchanged");
 }
@@ -127,7 +128,7 @@ TEST_F(Win32FilesTest, ReadingAFolderOrAMissingFileFailsWithAReason) {
 TEST_F(Win32FilesTest, WriteRemovesTheTemporariesThatKilledSavesOfTheFileLeft) {
   const std::string path = Path("prog \xE2\x82\xAC.bas");
   std::string error;
-  ASSERT_TRUE(files.Write(path, "old", error)) << error;
+  ASSERT_TRUE(files.Write(path, "old", error, stamp)) << error;
   const std::vector<std::string> stale = {".prog \xE2\x82\xAC.bas.tidybas-Ab12Cd",
                                           ".prog \xE2\x82\xAC.bas.tidybas-000000"};
   std::vector<std::string> kept = {
@@ -141,14 +142,57 @@ TEST_F(Win32FilesTest, WriteRemovesTheTemporariesThatKilledSavesOfTheFileLeft) {
   for (const std::string& name : kept) Plant(name);
   const std::string folder = ".prog \xE2\x82\xAC.bas.tidybas-folder";
   ASSERT_TRUE(CreateDirectoryW(wintext::FromUtf8(Path(folder)).c_str(), nullptr));
-  ASSERT_TRUE(files.Write(path, "new", error)) << error;
+  ASSERT_TRUE(files.Write(path, "new", error, stamp)) << error;
   std::string back;
-  ASSERT_TRUE(files.Read(path, back, error)) << error;
+  ASSERT_TRUE(files.Read(path, back, error, stamp)) << error;
   EXPECT_EQ(back, "new");
   kept.push_back(folder);
   kept.push_back("prog \xE2\x82\xAC.bas");
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Names(), kept);
+}
+
+// A stamp tells the file and its state apart: the one read is the one written,
+// a later write changes it, and another file put under the name is another.
+TEST_F(Win32FilesTest, StampsFollowWritesAndTellFilesApart) {
+  const std::string path = Path("prog.bas"), other = Path("other.bas");
+  std::string error, back;
+  EXPECT_FALSE(files.Stamp(path).exists);
+  ASSERT_TRUE(files.Write(path, "one", error, stamp)) << error;
+  const platform::FileStamp written = stamp;
+  EXPECT_TRUE(written.exists);
+  EXPECT_EQ(written.size, 3u);
+  EXPECT_EQ(files.Stamp(path), written);
+  ASSERT_TRUE(files.Read(path, back, error, stamp)) << error;
+  EXPECT_EQ(stamp, written);
+
+  ASSERT_TRUE(files.Write(other, "two", error, stamp)) << error;
+  ASSERT_TRUE(MoveFileExW(wintext::FromUtf8(other).c_str(), wintext::FromUtf8(path).c_str(),
+                          MOVEFILE_REPLACE_EXISTING));
+  const platform::FileStamp replaced = files.Stamp(path);
+  EXPECT_TRUE(replaced.volume == written.volume && replaced.file != written.file);
+  ASSERT_TRUE(DeleteFileW(wintext::FromUtf8(path).c_str()));
+  EXPECT_FALSE(files.Stamp(path).exists);
+}
+
+// A file with a second name keeps it: the save writes over the file itself,
+// and a backup that a save cut short left is not written over.
+TEST_F(Win32FilesTest, AFileWithASecondHardLinkKeepsIt) {
+  const std::string path = Path("prog.bas"), other = Path("link.bas");
+  std::string error, back;
+  ASSERT_TRUE(files.Write(path, "' the old text, longer than the new", error, stamp)) << error;
+  ASSERT_TRUE(
+      CreateHardLinkW(wintext::FromUtf8(other).c_str(), wintext::FromUtf8(path).c_str(), nullptr));
+  ASSERT_TRUE(files.Write(path, "' new", error, stamp)) << error;
+  ASSERT_TRUE(files.Read(other, back, error, stamp)) << error;
+  EXPECT_EQ(back, "' new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.bas", "prog.bas"}));
+
+  Plant(".prog.bas.tidybas-old");
+  EXPECT_FALSE(files.Write(path, "' newer", error, stamp));
+  EXPECT_NE(error.find(".prog.bas.tidybas-old"), std::string::npos) << error;
+  ASSERT_TRUE(files.Read(other, back, error, stamp)) << error;
+  EXPECT_EQ(back, "' new");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ glyphs themselves differ between font renderers, colours do not.
 
 Usage: smoke.py TIDYBAS.EXE   (DISPLAY, WINEPREFIX and PATH to wine64 set)
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -164,6 +165,26 @@ def top_line():
 def start():
     return subprocess.Popen(["wine64", EXE], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
+
+
+# Recovery copies that earlier runs left would be offered at the start.
+STATE = glob.glob(os.path.join(os.environ.get("WINEPREFIX", ""), "drive_c", "users", "*",
+                               "AppData", "Local", "tidybas"))
+for old_state in STATE:
+    shutil.rmtree(old_state)
+
+
+def recovery_copies():
+    return glob.glob(os.path.join(os.environ.get("WINEPREFIX", ""), "drive_c", "users", "*",
+                                  "AppData", "Local", "tidybas", "*.tidybas-recovery"))
+
+
+def copy_holding(text):
+    for c in recovery_copies():
+        with open(c, "rb") as f:
+            if text in f.read():
+                return c
+    return None
 
 
 proc = start()
@@ -501,6 +522,31 @@ try:
     time.sleep(0.5)
     check(proc.poll() is None and window(r"\*prog\.bas - Form1") is not None,
           "Cancel keeps the window and the changes")
+
+    # Another program appends to the file: Ctrl+S asks first, and Cancel
+    # leaves their line; once the document is back to what it read, coming
+    # back to the window reloads the file.
+    with open(path, "ab") as f:
+        f.write(b"' theirs\r\n")
+    saved += b"' theirs\r\n"
+    keys("ctrl+s")
+    wait_for(lambda: window("tidybas"), "the question about the changed file")
+    keys("Escape")  # Cancel
+    wait_for(lambda: window("tidybas") is None, "the question to go")
+    with open(path, "rb") as f:
+        check(f.read() == saved, "Ctrl+S over a changed file asks, and Cancel writes nothing")
+    keys("ctrl+z")
+    wait_for(lambda: window(r"prog\.bas - Form1"), "the unmodified caption")
+    keys("ctrl+f")
+    wait_for(lambda: window("Find"), "the find dialog, another window to go to")
+    click(300, 300)
+    lines = wait_for(lambda: (lambda l: l if "' theirs" in l else None)(copy_all()),
+                     "the reloaded text", required=False)
+    check(lines and lines[:3] == ["Print 1", "Print 2 ' ok", "' theirs"],
+          "activating the window reloads the file another program changed: %r" % lines)
+    click(300, 300)
+    type_text("x")
+    wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark once more")
     keys("alt+F4")
     wait_for(lambda: window("tidybas"), "the question again")
     keys("n")  # No: close without saving
@@ -642,6 +688,46 @@ try:
     check(row_pixels(s, 26, BLACK, 0, 8) and row_pixels(s, 26, BLACK, 40, 48) and
           not row_pixels(s, 26, BLACK, 48, 56),
           "line 123456's number is drawn whole, all six digits left of the gutter line")
+    keys("alt+F4")
+    wait_for(lambda: proc.poll() is not None, "the program to end")
+
+    # Recovery: typing, a pause, the program killed (as by a crash); the next
+    # start on the file offers the copy, and Yes (Recover) brings every line back.
+    lost = os.path.join(folder, "lost.bas")
+    with open(lost, "wb") as f:
+        f.write(b"' old\r\n")
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + lost.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window(r"lost\.bas - Form1"), 'the window "lost.bas - Form1"')
+    time.sleep(0.5)
+    click(300, 300)
+    keys("ctrl+Home")
+    type_text("print 1")
+    keys("Return")
+    type_text("print 2")
+    keys("Return")
+    check(wait_for(lambda: copy_holding(b"rint 2"), "the recovery copy", required=False),
+          "a pause in typing writes a recovery copy to %LOCALAPPDATA%\\tidybas")
+    proc.kill()
+    proc.wait()
+    proc = subprocess.Popen(["wine64", EXE, "Z:" + lost.replace("/", "\\")],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: window("tidybas"), "the offer of the recovery copy")
+    keys("y")  # Yes: Recover
+    wait_for(lambda: window(r"\*lost\.bas - Form1"), "the recovered, modified document")
+    time.sleep(0.5)
+    click(300, 300)
+    lines = copy_all()
+    check(lines[:3] == ["Print 1", "Print 2", "' old"],
+          "the next start offers the copy and Recover brings back every line: %r" % lines)
+    keys("ctrl+s")
+    wait_for(lambda: window(r"lost\.bas - Form1"), "the saved caption")
+    with open(lost, "rb") as f:
+        saved = f.read()
+    check(saved == b"Print 1\r\nPrint 2\r\n' old\r\n",
+          "the recovered document saves with the file's line breaks: %r" % saved)
+    check(wait_for(lambda: not recovery_copies(), "the copy to go", required=False),
+          "the save removes the recovery copy")
     keys("alt+F4")
     wait_for(lambda: proc.poll() is not None, "the program to end")
     shutil.rmtree(folder)

@@ -402,7 +402,8 @@ class Win32WindowFileTest : public Win32WindowTest {
   std::wstring Make(const std::wstring& name, const std::string& bytes) {
     const std::wstring path = dir + L"\\" + name;
     std::string error;
-    EXPECT_TRUE(window->Files().Write(wintext::ToUtf8(path), bytes, error)) << error;
+    platform::FileStamp stamp;
+    EXPECT_TRUE(window->Files().Write(wintext::ToUtf8(path), bytes, error, stamp)) << error;
     made.push_back(path);
     return path;
   }
