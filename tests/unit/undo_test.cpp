@@ -18,8 +18,8 @@ using Doc = std::vector<std::string>;
 
 constexpr int16_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlF = 6, kCtrlG = 7, kBackspace = 8,
                   kTab = 9, kEnter = 13, kCtrlV = 22, kCtrlX = 24, kCtrlBackspace = 127;
-constexpr int32_t kF3 = 114, kPageUp = 33, kEnd = 35, kLeft = 37, kUp = 38, kRight = 39, kDown = 40,
-                  kDelete = 46;
+constexpr int32_t kF3 = 114, kInsert = 45, kPageUp = 33, kEnd = 35, kLeft = 37, kUp = 38,
+                  kRight = 39, kDown = 40, kDelete = 46;
 constexpr int kShift = 16;
 
 // The whole state a step gives back.
@@ -600,8 +600,11 @@ TEST_F(UndoTest, RandomCommandsUndoAndRedoExactly) {
         case 4:
           Type(kBackspace);
           break;
-        case 5:
-          Press(kDelete);
+        case 5:  // Delete, Ctrl+Delete; Insert, alone (overwrite) or with Ctrl or Shift
+          if (pick(3) == 0) ed.host.keysDown.insert(pick(2) ? kControl : kShift);
+          Press(pick(2) ? kDelete : kInsert);
+          ed.host.keysDown.erase(kControl);
+          ed.host.keysDown.erase(kShift);
           break;
         case 6:  // Tab, or Shift+Tab
           if (pick(2)) ed.host.keysDown.insert(kShift);
