@@ -542,7 +542,8 @@ try:
     click(300, 300)
     lines = wait_for(lambda: (lambda l: l if "' theirs" in l else None)(copy_all()),
                      "the reloaded text", required=False)
-    check(lines and lines[:3] == ["Print 1", "Print 2 ' ok", "' theirs"],
+    theirs = saved.decode("cp1252").split("\r\n")[:-1]  # the file's lines, as read
+    check(lines and lines[:len(theirs)] == theirs,
           "activating the window reloads the file another program changed: %r" % lines)
     click(300, 300)
     type_text("x")
