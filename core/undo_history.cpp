@@ -82,13 +82,12 @@ void UndoHistory::Cover(int32_t lo, int32_t hi) {
   if (!covered_) {
     covered_ = true;
     a_ = lo;
-    lines0_ = LineCount();  // the range is empty yet: the count so far is its base
   }
   if (lo < a_) {
     for (int32_t i = a_ - 1; i >= lo; --i) above_.push_back(Original(i));
     a_ = lo;
   }
-  const int32_t end = a_ + Kept() + LineCount() - lines0_;
+  const int32_t end = RangeEnd();
   hi = std::min(hi, LineCount() - 1);
   for (int32_t i = end; i <= hi; ++i) copy_.push_back(Original(i));
 }
@@ -101,7 +100,7 @@ void UndoHistory::Shift(int32_t from, int32_t by) {
 
 void UndoHistory::Writing(int32_t Y) {
   // Most writes fall in the range already: a paste fills the lines it made.
-  if (covered_ && Y >= a_ && Y < a_ + Kept() + LineCount() - lines0_) return;
+  if (covered_ && Y >= a_ && Y < RangeEnd()) return;
   Cover(Y, Y);
 }
 
@@ -169,7 +168,7 @@ void UndoHistory::End(const Caret& caret) {
   events_.clear();
   if (abandoned_) return;
   std::erase_if(events, [](const Event& e) { return e.Y < 0; });
-  if (!covered_) a_ = 0, lines0_ = LineCount();
+  if (!covered_) a_ = 0;
 
   // Trim the copied lines to those that changed.
   const int32_t nB = static_cast<int32_t>(copy.size());

@@ -127,5 +127,7 @@ class UndoHistory : private LineWatcher {
   std::vector<LineRec> above_;
   std::vector<LineRec> copy_;  // from where it began on
   int32_t Kept() const { return static_cast<int32_t>(above_.size() + copy_.size()); }
+  // The line after the range, in the store as it is now.
+  int32_t RangeEnd() const { return a_ + Kept() + modSTR::LineCount() - lines0_; }
   std::vector<Event> events_;
 };
