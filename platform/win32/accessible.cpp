@@ -102,7 +102,7 @@ class CanvasObject final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     // The standard state (hidden, off screen...), and always focusable.
     const HRESULT hr = standard_->get_accState(child, state);
-    if (FAILED(hr) || !IsSelf(child)) return hr;
+    if (FAILED(hr) || !IsSelf(child) || state->vt != VT_I4) return hr;
     HWND canvas = Canvas();
     if (!canvas) return RPC_E_DISCONNECTED;
     state->lVal |= STATE_SYSTEM_FOCUSABLE | (GetFocus() == canvas ? STATE_SYSTEM_FOCUSED : 0);
