@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/frm_main.h"
+#include "core/line_store.h"
 #include "platform/win32/text_dialog.h"
 
 namespace {
@@ -326,6 +327,10 @@ Win32Window::Win32Window(HINSTANCE instance) {
   canvas_ = CreateWindowExW(0, kCanvasClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 8, 8,
                             801, 416, window_, nullptr, instance, this);
   list_.Create(canvas_, font_.Handle());
+  access_.Attach(canvas_, [this] {
+    const size_t y = form_ ? static_cast<size_t>(form_->CurY) : modSTR::Lines.size();
+    return y < modSTR::Lines.size() ? wintext::FromCp1252(modSTR::Lines[y].Text) : std::wstring();
+  });
   host_ = std::make_unique<Win32Host>(window_, canvas_, kBlinkTimer);
   menu_.SetOwner(window_);
   files_.SetOwner(window_);
@@ -492,6 +497,8 @@ LRESULT Win32Window::OnCanvas(UINT msg, WPARAM wParam, LPARAM lParam) {
       f.pc_KeyPress(code);
       return 0;
     }
+    case WM_GETOBJECT:
+      return access_.OnGetObject(wParam, lParam);
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) != canvas_ || LOWORD(lParam) != HTCLIENT) return -1;
       SetCursor(host_->Cursor());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/win32/accessible.h"
 #include "platform/win32/files.h"
 #include "platform/win32/find_dialog.h"
 #include "platform/win32/glyph_font.h"
@@ -120,6 +121,7 @@ class Win32Window {
   Win32ReplaceDialog replace_;
   Win32Files files_;
   Win32OutputWindow output_;
+  Win32CanvasAccess access_;
   std::unique_ptr<Win32Host> host_;
   std::unique_ptr<frmMain> form_;  // last in, first out: it calls into everything above
   wintext::TypedChars typed_;

@@ -470,6 +470,15 @@ try:
     click(300, 300)
     type_text(" ' ok")
     wait_for(lambda: window(r"\*prog\.bas - Form1"), "the modified mark in the caption")
+    # A screen reader in a process of its own asks the canvas what it is.
+    probe = os.path.join(os.path.dirname(EXE), "tests", "accessible_probe.exe")
+    said = dict(line.split("=", 1) for line in
+                run("wine64", probe, timeout=30).stdout.splitlines() if "=" in line)
+    check(said.get("name") == "*prog.bas - Form1" and said.get("role") == "42"
+          and said.get("value") == "Print 2 ' ok"
+          and int(said.get("state", "0")) & 0x100004 == 0x100004,  # focusable, focused
+          "the canvas is a focused text named as the caption, its value the caret's line: %r"
+          % said)
     keys("ctrl+s")
     wait_for(lambda: window(r"prog\.bas - Form1"), "the caption without the mark")
     with open(path, "rb") as f:
