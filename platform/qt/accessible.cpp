@@ -34,10 +34,22 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   return nullptr;
 }
 
+// Whether an assistive technology listens, as Qt tells it when that changes.
+class Activation : public QAccessible::ActivationObserver {
+ public:
+  bool on = QAccessible::isActive();
+  void accessibilityActiveChanged(bool active) override { on = active; }
+};
+
+Activation& Active() {
+  static Activation active;
+  return active;
+}
+
 // The canvas's object when something listens; while nothing does, what it
 // keeps of the text is forgotten, to be summed again when asked.
 CanvasAccessible* Listening(CanvasWidget& canvas) {
-  if (!QAccessible::isActive()) {
+  if (!Active().on) {
     if (const auto at = Made().find(&canvas); at != Made().end()) at->second->Forget();
     return nullptr;
   }
@@ -111,7 +123,8 @@ int64_t LineOffsets::Count() {
 // --- the hooks ---
 
 void Install() {
-  static const bool installed = (QAccessible::installFactory(&Factory), true);
+  static const bool installed = (QAccessible::installFactory(&Factory),
+                                 QAccessible::installActivationObserver(&Active()), true);
   (void)installed;
 }
 

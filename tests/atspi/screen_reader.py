@@ -174,6 +174,37 @@ def main():
           "the offset at the cell's middle is its character")
     check(saved_text() == text.getText(0, -1), "the text read back is the document far down")
 
+    # A client that knows only the text it read and the events since keeps the
+    # same text through line breaks, deletions, undo and redo, near the end too.
+    model = text.getText(0, -1)
+    del events[:]
+    keys("Return", "BackSpace", "Return", "a", "b", "Up", "shift+Down", "shift+Down", "Delete",
+         "ctrl+z", "ctrl+z", "ctrl+y", "ctrl+End", "shift+Up", "shift+Up", "Delete", "ctrl+z",
+         "ctrl+y")
+    settled = [len(events), time.time()]
+
+    def quiet():
+        if len(events) != settled[0]:
+            settled[:] = [len(events), time.time()]
+        return time.time() - settled[1] > 1.0
+
+    pump(15, quiet)
+    for (kind, start, length, data) in events:
+        if kind == "object:text-changed:insert":
+            check(length == len(data), "an insert's length is its text's")
+            model = model[:start] + data + model[start:]
+        elif kind == "object:text-changed:delete":
+            check(model[start:start + length] == data,
+                  "a delete at %d tells the text there: %r, not %r"
+                  % (start, model[start:start + length], data))
+            model = model[:start] + model[start + length:]
+    kinds = {kind for (kind, _, _, _) in events}
+    check({"object:text-changed:insert", "object:text-changed:delete"} <= kinds,
+          "the edits told of text put in and taken out: %r" % kinds)
+    now = text.getText(0, -1)
+    check(model == now, "the text followed by its events is the text read back")
+    check(saved_text() == now, "the text read back is the document after the edits")
+
 
 main()
 sys.exit(1 if failures else 0)
