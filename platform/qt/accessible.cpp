@@ -140,17 +140,17 @@ void CommandDone(CanvasWidget& canvas) {
 // --- the canvas's object ---
 
 CanvasAccessible::CanvasAccessible(CanvasWidget* canvas)
-    : QAccessibleWidget(canvas, QAccessible::EditableText) {
+    : QAccessibleWidget(canvas, QAccessible::EditableText), canvas_(canvas) {
   Made()[canvas] = this;
   Moved(false);  // where things stand when first asked is no news
 }
 
 CanvasAccessible::~CanvasAccessible() {
-  Made().erase(static_cast<const CanvasWidget*>(widget()));
+  Made().erase(canvas_);
 }
 
 frmMain* CanvasAccessible::Form() const {
-  return static_cast<const CanvasWidget*>(widget())->Form();
+  return widget() ? canvas_->Form() : nullptr;
 }
 
 QAccessible::State CanvasAccessible::state() const {

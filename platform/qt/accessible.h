@@ -98,6 +98,7 @@ class CanvasAccessible : public QAccessibleWidget,
   void Select(int64_t from, int64_t to);
   void Place(int64_t from, int64_t to);
 
+  const CanvasWidget* canvas_;  // the key it was made under, even while the widget goes
   mutable LineOffsets offsets_;
   int64_t caret_ = -1, selStart_ = -1, selEnd_ = -1;  // as last told
 };
