@@ -34,7 +34,7 @@ open(sys.argv[1], "wb").write("\n".join(lines).encode("cp1252"))
 PY
 
 export TIDYBAS="$program" DOC="$work/doc.bas" XDG_CONFIG_HOME="$work" XDG_STATE_HOME="$work" \
-  XDG_DATA_HOME="$work" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+  XDG_DATA_HOME="$work" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 timeout 120 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
   "$TIDYBAS" "$DOC" & editor=$!
