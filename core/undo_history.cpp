@@ -121,6 +121,7 @@ void UndoHistory::Replacing() {
 }
 
 void UndoHistory::Tidied(int32_t Y, const std::string& before) {
+  if (!recording_) TellLine(Y, before);
   if (recording_)
     events_.push_back({Y, before, std::string(Lines[Y].Text)});
   else if (pos_ > 0)
@@ -166,7 +167,10 @@ void UndoHistory::End(const Caret& caret) {
   above_.clear();
   copy_.clear();
   events_.clear();
-  if (abandoned_) return;
+  if (abandoned_) {
+    if (OnChange) OnChange(-1, {}, 0);
+    return;
+  }
   std::erase_if(events, [](const Event& e) { return e.Y < 0; });
   if (!covered_) a_ = 0;
 
@@ -184,6 +188,15 @@ void UndoHistory::End(const Caret& caret) {
   const bool moved = !(caret == begin_);
   if (!edited) {
     // Only tidying or the caret changed: no step, nothing to redo is lost.
+    if (OnChange) {
+      Step tidied;
+      for (const Event& e : events) {
+        Fixup f{e.Y, LineRec{}};
+        f.rec.Text = e.before;
+        tidied.fixups.push_back(std::move(f));
+      }
+      TellStep(tidied, false);
+    }
     if (pos_ > 0) {
       Step& top = steps_[pos_ - 1];
       for (const Event& e : events) Amend(top, e.Y, e.before);
@@ -207,6 +220,7 @@ void UndoHistory::End(const Caret& caret) {
   st.topBefore = beginTop_;
   for (const Event& e : events)
     if (e.Y < a_ || e.Y >= a_ + nA) Amend(st, e.Y, e.before);
+  TellStep(st, false);
 
   if (runOpen_ && kind_ != StepKind::Other && pos_ == steps_.size() && pos_ > 0) {
     Step& top = steps_[pos_ - 1];
@@ -309,6 +323,7 @@ bool UndoHistory::Undo(Caret& caret, int32_t& topLine, std::vector<int32_t>& sea
   for (auto f = s.fixups.rbegin(); f != s.fixups.rend(); ++f) SwapFixup(*f);
   SwapRange(s);
   Recount(s);
+  TellStep(s, true);
   Seams(s, seams);
   caret = s.before;
   ClampCaret(caret);
@@ -323,6 +338,7 @@ bool UndoHistory::Redo(Caret& caret, int32_t& topLine, std::vector<int32_t>& sea
   SwapRange(s);
   for (Fixup& f : s.fixups) SwapFixup(f);
   Recount(s);
+  TellStep(s, false);
   Seams(s, seams);
   caret = s.after;
   ClampCaret(caret);
@@ -331,6 +347,7 @@ bool UndoHistory::Redo(Caret& caret, int32_t& topLine, std::vector<int32_t>& sea
 
 void UndoHistory::Clear() {
   abandoned_ = recording_;
+  if (!recording_ && OnChange) OnChange(-1, {}, 0);
   steps_.clear();
   pos_ = 0;
   bytes_ = 0;
@@ -340,4 +357,32 @@ void UndoHistory::Clear() {
 
 void UndoHistory::MarkSaved() {
   savedId_ = TopId();
+}
+
+// A line tidied more than once has several fixups: its text before the change
+// is the first one's after a command or a redo, and the last one's after an undo.
+void UndoHistory::TellStep(const Step& s, bool undone) const {
+  if (!OnChange) return;
+  std::vector<const Fixup*> lines;
+  for (const Fixup& f : s.fixups) {
+    auto same =
+        std::find_if(lines.begin(), lines.end(), [&](const Fixup* g) { return g->Y == f.Y; });
+    if (same == lines.end())
+      lines.push_back(&f);
+    else if (undone)
+      *same = &f;
+  }
+  std::sort(lines.begin(), lines.end(), [](const Fixup* a, const Fixup* b) { return a->Y < b->Y; });
+  // From the top down, so that each change finds the lines above it as they are now.
+  auto f = lines.begin();
+  for (; f != lines.end() && (*f)->Y < s.y; ++f) OnChange((*f)->Y, {&(*f)->rec, 1}, 1);
+  if (!s.lines.empty() || s.count > 0) OnChange(s.y, s.lines, s.count);
+  for (; f != lines.end(); ++f) OnChange((*f)->Y, {&(*f)->rec, 1}, 1);
+}
+
+void UndoHistory::TellLine(int32_t Y, std::string_view before) const {
+  if (!OnChange) return;
+  LineRec r;
+  r.Text = before;
+  OnChange(Y, {&r, 1}, 1);
 }

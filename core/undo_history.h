@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,11 @@ class UndoHistory : private LineWatcher {
   void MarkSaved();  // the current state is the saved one
   bool Modified() const { return TopId() != savedId_; }
 
+  // Hears each change of the text once it is made, by a command, an undo, a
+  // redo or the tidying: from line y on, the lines that were `before` are now
+  // the `count` lines there; y is -1 when the whole document was replaced.
+  std::function<void(int32_t y, std::span<const LineRec> before, int32_t count)> OnChange;
+
   size_t Bytes() const { return bytes_; }
   size_t UndoCount() const { return pos_; }
   size_t RedoCount() const { return steps_.size() - pos_; }
@@ -104,6 +111,9 @@ class UndoHistory : private LineWatcher {
   void SwapFixup(Fixup& f);
   static void Seams(const Step& s, std::vector<int32_t>& seams);
   void Recount(Step& s);
+  // Tells OnChange of a step's range and its tidied lines, just done or undone.
+  void TellStep(const Step& s, bool undone) const;
+  void TellLine(int32_t Y, std::string_view before) const;
 
   std::deque<Step> steps_;  // [0, pos_) done, [pos_, end) undone
   size_t pos_ = 0;

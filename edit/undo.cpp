@@ -83,6 +83,7 @@ void ShowStep(frmMain& f, const Caret& c, int32_t topLine) {
   f.scOYP = -1;
   f.DrawBOX();
   FollowModified(f);
+  f.svc.host->CommandDone();
 }
 
 }  // namespace
@@ -93,6 +94,7 @@ bool frmMain::Recorded(StepKind kind, const std::function<void()>& command) {
   command();
   History.End(CaretOf(*this));
   FollowModified(*this);
+  svc.host->CommandDone();
   return true;
 }
 

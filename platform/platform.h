@@ -92,6 +92,16 @@ class Host {
   // then left as it was.
   virtual bool AskText(const std::string& caption, const std::string& prompt,
                        std::string& text) = 0;
+
+  // For assistive technology, which reads the document as its lines joined
+  // by "\n". TextChanged: from line y on, `removed` lines, whose former texts
+  // `before` gives by index, became the `inserted` lines there now; y is -1
+  // when the whole document was replaced. CommandDone: a command, undo or redo
+  // has ended, and the caret or the selection may have moved. A desktop
+  // without such a bridge leaves both empty.
+  virtual void TextChanged(int32_t /*y*/, int32_t /*removed*/, int32_t /*inserted*/,
+                           const std::function<std::string_view(int32_t)>& /*before*/) {}
+  virtual void CommandDone() {}
 };
 
 // The completion list List1, a child of the canvas.

@@ -24,8 +24,10 @@ ensure_packages() {
 # icon and qt6-wayland lets it run natively on Wayland sessions.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2 fontconfig
   libqt6svg6 qt6-wayland)
-# bwbasic and yabasic: the interpreters the run tests drive.
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev bwbasic yabasic)
+# bwbasic and yabasic: the interpreters the run tests drive; the X server, session
+# bus, accessibility bus and its Python client of the screen reader test.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev bwbasic yabasic xvfb xdotool dbus at-spi2-core
+  python3-pyatspi)
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 CHECK_PACKAGES=(desktop-file-utils appstream lintian)

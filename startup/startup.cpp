@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -26,6 +27,10 @@ frmMain::frmMain(const platform::Services& services)
   pc.SetFont(svc.font);
   LoadScrollbarSkin(scbr);
   OnTidied = [this](int32_t Y, const std::string& before) { History.Tidied(Y, before); };
+  History.OnChange = [this](int32_t y, std::span<const LineRec> before, int32_t count) {
+    svc.host->TextChanged(y, static_cast<int32_t>(before.size()), count,
+                          [before](int32_t i) { return std::string_view(before[i].Text); });
+  };
 }
 
 frmMain::~frmMain() {

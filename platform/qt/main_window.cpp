@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/frm_main.h"
+#include "platform/qt/accessible.h"
 #include "platform/qt/cp1252.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/list_box.h"
@@ -117,6 +118,7 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Qt composes dead keys only for widgets that take input-method text.
   setAttribute(Qt::WA_InputMethodEnabled);
+  accessible::Install();
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -415,6 +417,15 @@ bool QtHost::AskText(const std::string& caption, const std::string& prompt, std:
   if (dialog.exec() != QDialog::Accepted) return false;
   text = dialog.textValue().toStdString();
   return true;
+}
+
+void QtHost::TextChanged(int32_t y, int32_t removed, int32_t inserted,
+                         const std::function<std::string_view(int32_t)>& before) {
+  accessible::TextChanged(canvas_, y, removed, inserted, before);
+}
+
+void QtHost::CommandDone() {
+  accessible::CommandDone(canvas_);
 }
 
 bool QtHost::eventFilter(QObject* receiver, QEvent* e) {

@@ -25,6 +25,7 @@ class CanvasWidget : public QWidget {
   explicit CanvasWidget(QWidget* parent);
   ~CanvasWidget() override;
   void Attach(frmMain* form) { form_ = form; }
+  frmMain* Form() const { return form_; }
   // While held, a change of size waits: the document may be half loaded.
   void Hold(bool held);
 
@@ -99,6 +100,9 @@ class QtHost : public QObject, public platform::Host {
                          int32_t lParam) override;
   void Beep() override;
   bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
+  void TextChanged(int32_t y, int32_t removed, int32_t inserted,
+                   const std::function<std::string_view(int32_t)>& before) override;
+  void CommandDone() override;
 
   QTimer& RecoveryTimer() { return recovery_; }
 
