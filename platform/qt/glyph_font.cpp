@@ -1,8 +1,10 @@
 #include "platform/qt/glyph_font.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <cmath>
 #include <vector>
 
@@ -23,16 +25,33 @@ QImage Image96(int w, int h) {
   return img;
 }
 
+// Controls and format characters are shown as Qt's text layout shows them
+// (nothing, or the missing-glyph box); any other character is its glyph.
+bool LaidOutByQt(char32_t u) {
+  const QChar::Category c = QChar::category(u);
+  return c == QChar::Other_Control || c == QChar::Other_Format;
+}
+
 }  // namespace
 
 GlyphFont::GlyphFont() : font_("Courier New") {
   font_.setStyleHint(QFont::TypeWriter);
   font_.setPointSizeF(9.75);
   font_.setHintingPreference(QFont::PreferFullHinting);
+  // A character the face lacks is its missing-glyph box all the same; without
+  // this Qt would first ask fontconfig about every other face for it.
+  font_.setStyleStrategy(QFont::NoFontMerging);
 
   QImage probe = Image96(1, 1);
   const QFontMetricsF fm(font_, &probe);
   SetMetrics(fm.horizontalAdvance(QStringLiteral("0")), fm.height());
+  // The glyphs drawn by index: no text layout, so none of the hinted advances
+  // that a layout works out and a lone glyph never uses.
+  const QRawFont raw = QRawFont::fromFont(QFont(font_, &probe));
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setPositions({QPointF(0, 0)});
+  const QPointF origin(kPad, kPad + fm.ascent());
 
   const int cellW = Step() + 2 * kPad;
   const int cellH = static_cast<int>(std::ceil(fm.height())) + 2 * kPad;
@@ -44,7 +63,12 @@ GlyphFont::GlyphFont() : font_("Courier New") {
       p.setFont(font_);
       p.setPen(Qt::black);
       const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(code));
-      p.drawText(QPointF(kPad, kPad + fm.ascent()), QString::fromUcs4(&u, 1));
+      if (LaidOutByQt(u)) {
+        p.drawText(origin, QString::fromUcs4(&u, 1));
+      } else {
+        run.setGlyphIndexes(raw.glyphIndexesForString(QString::fromUcs4(&u, 1)));
+        p.drawGlyphRun(origin, run);
+      }
     }
     for (int y = 0; y < cellH; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
