@@ -44,25 +44,38 @@ class QtOutputWindow : public QWidget, public platform::Runner {
   bool AskRestart() override;
 
   // For the tests: the widgets a user works with.
-  QListView& Lines() { return *lines_; }
-  QLineEdit& Input() { return *input_; }
-  QLabel& Status() { return *status_; }
-  QPushButton& StopButton() { return *stop_; }
+  QListView& Lines() {
+    Build();
+    return *lines_;
+  }
+  QLineEdit& Input() {
+    Build();
+    return *input_;
+  }
+  QLabel& Status() {
+    Build();
+    return *status_;
+  }
+  QPushButton& StopButton() {
+    Build();
+    return *stop_;
+  }
   OutputModel& Model() { return model_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void Sync();  // shows what changed since the last time, at most every few ms
+  void Build();  // the widgets inside
+  void Sync();   // shows what changed since the last time, at most every few ms
   void Activate(const QModelIndex& index);
 
   frmMain* form_ = nullptr;
   QProcess* process_ = nullptr;
   OutputModel model_;
-  QListView* lines_;
-  QLineEdit* input_;
-  QLabel* status_;
-  QPushButton* stop_;
+  QListView* lines_ = nullptr;
+  QLineEdit* input_ = nullptr;
+  QLabel* status_ = nullptr;
+  QPushButton* stop_ = nullptr;
   QTimer sync_;
 };
