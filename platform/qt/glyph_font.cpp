@@ -56,19 +56,21 @@ GlyphFont::GlyphFont() : font_("Courier New") {
   const int cellW = Step() + 2 * kPad;
   const int cellH = static_cast<int>(std::ceil(fm.height())) + 2 * kPad;
   std::vector<uint8_t> coverage(static_cast<size_t>(cellW) * cellH);
+  // One cell and one painter for all the glyphs, the cell cleared for each.
+  QImage img = Image96(cellW, cellH);
+  QPainter p(&img);
+  p.setFont(font_);
+  p.setPen(Qt::black);
   for (int code = 0; code < 256; ++code) {
-    QImage img = Image96(cellW, cellH);
-    {
-      QPainter p(&img);
-      p.setFont(font_);
-      p.setPen(Qt::black);
-      const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(code));
-      if (LaidOutByQt(u)) {
-        p.drawText(origin, QString::fromUcs4(&u, 1));
-      } else {
-        run.setGlyphIndexes(raw.glyphIndexesForString(QString::fromUcs4(&u, 1)));
-        p.drawGlyphRun(origin, run);
-      }
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(img.rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(code));
+    if (LaidOutByQt(u)) {
+      p.drawText(origin, QString::fromUcs4(&u, 1));
+    } else {
+      run.setGlyphIndexes(raw.glyphIndexesForString(QString::fromUcs4(&u, 1)));
+      p.drawGlyphRun(origin, run);
     }
     for (int y = 0; y < cellH; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
