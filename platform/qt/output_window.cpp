@@ -104,8 +104,8 @@ QtOutputWindow::QtOutputWindow(QWidget* owner) : QWidget(owner, Qt::Window), mod
 
 // Made when a program first runs: most sessions never run one, and the line
 // box alone would load the desktop's font at every start.
-void QtOutputWindow::Build() {
-  if (lines_) return;
+QtOutputWindow& QtOutputWindow::Build() {
+  if (lines_) return *this;
   lines_ = new QListView(this);
   input_ = new QLineEdit(this);
   status_ = new QLabel(this);
@@ -132,6 +132,7 @@ void QtOutputWindow::Build() {
   // A click, or Enter on the chosen line.
   connect(lines_, &QListView::clicked, this, &QtOutputWindow::Activate);
   connect(lines_, &QListView::activated, this, &QtOutputWindow::Activate);
+  return *this;
 }
 
 QtOutputWindow::~QtOutputWindow() {

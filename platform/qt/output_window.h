@@ -44,30 +44,18 @@ class QtOutputWindow : public QWidget, public platform::Runner {
   bool AskRestart() override;
 
   // For the tests: the widgets a user works with.
-  QListView& Lines() {
-    Build();
-    return *lines_;
-  }
-  QLineEdit& Input() {
-    Build();
-    return *input_;
-  }
-  QLabel& Status() {
-    Build();
-    return *status_;
-  }
-  QPushButton& StopButton() {
-    Build();
-    return *stop_;
-  }
+  QListView& Lines() { return *Build().lines_; }
+  QLineEdit& Input() { return *Build().input_; }
+  QLabel& Status() { return *Build().status_; }
+  QPushButton& StopButton() { return *Build().stop_; }
   OutputModel& Model() { return model_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void Build();  // the widgets inside
-  void Sync();   // shows what changed since the last time, at most every few ms
+  QtOutputWindow& Build();  // the widgets inside, made when first needed
+  void Sync();              // shows what changed since the last time, at most every few ms
   void Activate(const QModelIndex& index);
 
   frmMain* form_ = nullptr;
