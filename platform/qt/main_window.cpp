@@ -23,6 +23,7 @@
 #include "platform/qt/cp1252.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/list_box.h"
+#include "platform/qt/window_icon.h"
 
 namespace {
 
@@ -503,7 +504,7 @@ MainWindow::MainWindow()
       host_(*this, *canvas_, timer_, menu_) {
   setWindowTitle(QStringLiteral("Form1"));
   // Application-wide, so the find dialog carries the program's icon as well.
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/tidybas.svg")));
+  QApplication::setWindowIcon(WindowIcon());
   resize(817, 432);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(224, 224, 224));

@@ -92,17 +92,24 @@ QVariant OutputModel::data(const QModelIndex& index, int role) const {
 
 // --- the window ---
 
-QtOutputWindow::QtOutputWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window),
-      model_(this),
-      lines_(new QListView(this)),
-      input_(new QLineEdit(this)),
-      status_(new QLabel(this)),
-      stop_(new QPushButton(QStringLiteral("Stop"), this)) {
+QtOutputWindow::QtOutputWindow(QWidget* owner) : QWidget(owner, Qt::Window), model_(this) {
   setWindowTitle(QStringLiteral("Output"));
   // The editor keeps the keyboard: the user goes on typing while it runs.
   setAttribute(Qt::WA_ShowWithoutActivating);
   resize(640, 360);
+  sync_.setSingleShot(true);
+  sync_.setInterval(kSyncInterval);
+  connect(&sync_, &QTimer::timeout, this, &QtOutputWindow::Sync);
+}
+
+// Made when a program first runs: most sessions never run one, and the line
+// box alone would load the desktop's font at every start.
+QtOutputWindow& QtOutputWindow::Build() {
+  if (lines_) return *this;
+  lines_ = new QListView(this);
+  input_ = new QLineEdit(this);
+  status_ = new QLabel(this);
+  stop_ = new QPushButton(QStringLiteral("Stop"), this);
   lines_->setModel(&model_);
   lines_->setUniformItemSizes(true);
   lines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -125,9 +132,7 @@ QtOutputWindow::QtOutputWindow(QWidget* owner)
   // A click, or Enter on the chosen line.
   connect(lines_, &QListView::clicked, this, &QtOutputWindow::Activate);
   connect(lines_, &QListView::activated, this, &QtOutputWindow::Activate);
-  sync_.setSingleShot(true);
-  sync_.setInterval(kSyncInterval);
-  connect(&sync_, &QTimer::timeout, this, &QtOutputWindow::Sync);
+  return *this;
 }
 
 QtOutputWindow::~QtOutputWindow() {
@@ -174,6 +179,7 @@ bool QtOutputWindow::Start(const std::vector<std::string>& argv, const std::stri
     process_ = nullptr;
     return false;
   }
+  Build();
   input_->clear();
   Sync();
   show();
@@ -211,6 +217,7 @@ bool QtOutputWindow::AskRestart() {
 }
 
 void QtOutputWindow::Sync() {
+  Build();
   QScrollBar* bar = lines_->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
   const QModelIndex current = lines_->currentIndex();

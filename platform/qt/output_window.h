@@ -44,25 +44,26 @@ class QtOutputWindow : public QWidget, public platform::Runner {
   bool AskRestart() override;
 
   // For the tests: the widgets a user works with.
-  QListView& Lines() { return *lines_; }
-  QLineEdit& Input() { return *input_; }
-  QLabel& Status() { return *status_; }
-  QPushButton& StopButton() { return *stop_; }
+  QListView& Lines() { return *Build().lines_; }
+  QLineEdit& Input() { return *Build().input_; }
+  QLabel& Status() { return *Build().status_; }
+  QPushButton& StopButton() { return *Build().stop_; }
   OutputModel& Model() { return model_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void Sync();  // shows what changed since the last time, at most every few ms
+  QtOutputWindow& Build();  // the widgets inside, made when first needed
+  void Sync();              // shows what changed since the last time, at most every few ms
   void Activate(const QModelIndex& index);
 
   frmMain* form_ = nullptr;
   QProcess* process_ = nullptr;
   OutputModel model_;
-  QListView* lines_;
-  QLineEdit* input_;
-  QLabel* status_;
-  QPushButton* stop_;
+  QListView* lines_ = nullptr;
+  QLineEdit* input_ = nullptr;
+  QLabel* status_ = nullptr;
+  QPushButton* stop_ = nullptr;
   QTimer sync_;
 };

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <climits>
 #include <cmath>
 #include <random>
 #include <string>
 
 #include "core/surface.h"
+#include "platform/qt/cp1252.h"
 #include "settings/settings.h"
 
 namespace {
@@ -165,6 +169,61 @@ TEST_F(GlyphFontTest, RandomTextOnSmallSurfacesIsClippedExactly) {
     inked += w > 0 && h > 0 && Changed(small, background, 0, 0, w, h) > 0;
   }
   EXPECT_GT(inked, 600);
+}
+
+// Each glyph as Qt's text drawing gives the lone character in the canvas
+// font, any face standing in for a missing one: what the masks must hold.
+class TextDrawnFont : public GlyphMasks {
+ public:
+  TextDrawnFont() {
+    QFont font("Courier New");
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9.75);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    QImage probe = Image(1, 1);
+    const QFontMetricsF fm(font, &probe);
+    SetMetrics(fm.horizontalAdvance(QStringLiteral("0")), fm.height());
+    const int pad = 4, w = Step() + 2 * pad, h = static_cast<int>(std::ceil(fm.height())) + 2 * pad;
+    std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
+    for (int code = 0; code < 256; ++code) {
+      QImage img = Image(w, h);
+      {
+        QPainter p(&img);
+        p.setFont(font);
+        const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(code));
+        p.drawText(QPointF(pad, pad + fm.ascent()), QString::fromUcs4(&u, 1));
+      }
+      for (int i = 0; i < w * h; ++i)
+        coverage[i] = static_cast<uint8_t>(qAlpha(img.pixel(i % w, i / w)));
+      SetGlyph(static_cast<unsigned char>(code), coverage.data(), w, h, pad);
+    }
+  }
+
+ private:
+  static QImage Image(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.setDotsPerMeterX(3780);  // 96 dots per inch
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::transparent);
+    return img;
+  }
+};
+
+TEST_F(GlyphFontTest, EveryMaskIsTheCharacterAsQtDrawsItAsText) {
+  GlyphFont& f = Font();
+  TextDrawnFont want;
+  ASSERT_EQ(f.Step(), want.Step());
+  EXPECT_DOUBLE_EQ(f.TextHeight("0"), want.TextHeight("0"));
+  for (int code = 0; code < 256; ++code) {
+    const std::string text(1, static_cast<char>(code));
+    Surface got = Blank(40, 40, kRed), expected = Blank(40, 40, kRed);
+    f.TextOut(got, 12, 12, text, kBlue);
+    want.TextOut(expected, 12, 12, text, kBlue);
+    int differs = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) differs += got.Pixel(x, y) != expected.Pixel(x, y);
+    EXPECT_EQ(differs, 0) << "code " << code;
+  }
 }
 
 }  // namespace
