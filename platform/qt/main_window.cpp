@@ -486,7 +486,7 @@ void QtHost::SetKey(int vk, bool down) {
 MainWindow::MainWindow()
     : canvas_(new CanvasWidget(this)),
       list_(new QtListBox(canvas_)),
-      menu_(this),
+      menu_(this, canvas_),
       files_(this),
       output_(new QtOutputWindow(this)),
       host_(*this, *canvas_, timer_, menu_) {

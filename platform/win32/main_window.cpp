@@ -327,7 +327,7 @@ Win32Window::Win32Window(HINSTANCE instance) {
                             801, 416, window_, nullptr, instance, this);
   list_.Create(canvas_, font_.Handle());
   host_ = std::make_unique<Win32Host>(window_, canvas_, kBlinkTimer);
-  menu_.SetOwner(window_);
+  menu_.SetOwner(window_, canvas_);
   files_.SetOwner(window_);
 
   form_ = std::make_unique<frmMain>(platform::Services{host_.get(), &font_, &list_, &menu_, &find_,
