@@ -74,8 +74,10 @@ class frmMain {
   // Scrolls sideways so that column X of line Y shows with a margin, or back
   // to the first column when line Y fits; the next DrawBOX shows it.
   void ScrollToColumn(int32_t X, int32_t Y);
-  // The same for the caret, or the moving end of a selection, when its line
-  // is in view. While a command runs, DrawBOX does this itself.
+  // The caret, or the moving end of a selection: where the user works.
+  void ActiveEnd(int32_t& x, int32_t& y) const;
+  // The same for the ActiveEnd, when its line is in view. While a command
+  // runs, DrawBOX does this itself.
   void FollowCaret();
   void Timer1_Timer();
   // Drawn columns, where a tab reaches to the next indent stop: the one where

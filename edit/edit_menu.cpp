@@ -33,8 +33,8 @@ void frmMain::ShowMenu(bool atPointer) {
   } else {
     // Below the caret's cell, or the moving end's, kept on the canvas when
     // that lies out of view.
-    const bool selected = GetSelect() != 0;
-    const int32_t x = selected ? SelEndX : CurX, y = selected ? SelEndY : CurY;
+    int32_t x, y;
+    ActiveEnd(x, y);
     const view::Across a = view::AcrossOf(*this);
     const int64_t left = a.X(DrawnX(x, y)), bottom = (int64_t{y} - TopLine + 1) * LineHeight;
     chosen = svc.menu->PopupAt(static_cast<int>(std::clamp<int64_t>(

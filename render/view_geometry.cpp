@@ -170,10 +170,10 @@ void frmMain::Zoom(int steps) {
 }
 
 void frmMain::SetFontPoints(double points) {
-  if (points == FontPoints || !svc.font) return;
+  if (points == FontPoints) return;
   // The caret, or the moving end of a selection, stays in view if it was.
-  const bool selected = GetSelect() != 0;
-  const int32_t y = selected ? SelEndY : CurY;
+  int32_t x, y;
+  ActiveEnd(x, y);
   const auto Rows = [this] { return LineHeight > 0 ? std::max(BoxHeight / LineHeight, 1) : 1; };
   const bool shown = y >= TopLine && y - TopLine < Rows();
 
@@ -192,9 +192,15 @@ void frmMain::SetFontPoints(double points) {
   DrawBOX();
 }
 
-void frmMain::FollowCaret() {
+void frmMain::ActiveEnd(int32_t& x, int32_t& y) const {
   const bool selected = GetSelect() != 0;
-  const int32_t x = selected ? SelEndX : CurX, y = selected ? SelEndY : CurY;
+  x = selected ? SelEndX : CurX;
+  y = selected ? SelEndY : CurY;
+}
+
+void frmMain::FollowCaret() {
+  int32_t x, y;
+  ActiveEnd(x, y);
   const int64_t row = (int64_t{y} - TopLine) * LineHeight;
   if (row >= 0 && row < BoxHeight) ScrollToColumn(x, y);
 }
