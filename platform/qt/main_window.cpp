@@ -460,6 +460,10 @@ void QtHost::OnKey(QObject* receiver, const QKeyEvent& e) {
   // was already down, bit 31 for a release.
   const uint32_t flags = press ? (e.isAutoRepeat() ? 0x40000001u : 1u) : 0xC0000001u;
   if (hook_) hook_(0, vk, static_cast<int32_t>(flags));
+  // A menu or a dialog the key opened has seen other keys meanwhile; this
+  // event's delivery to the widget that follows must still count as seen.
+  lastKey_ = &e;
+  lastReceiver_ = receiver;
 }
 
 void QtHost::SyncModifiers(Qt::KeyboardModifiers mods) {

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
@@ -39,14 +40,24 @@ class QtZoom : public QtEditorTest {
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, menu, [&] {
-      if (!menu->isVisible() || opened) return;
+      if (!menu->isVisible()) return;
+      if (opened) {
+        menu->close();  // a second time: closed, and counted below
+        return;
+      }
       opened = true;
       user(menu);
+      // Escape as the user presses it; the menu takes it, the hook sees it first.
+      if (menu->isVisible()) QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
       if (menu->isVisible()) menu->close();
     });
     poll.start();
+    QSignalSpy shown(menu, &QMenu::aboutToShow);
     QTest::keyClick(window->windowHandle(), key, mods);
     poll.stop();
+    // Keys pressed while it was up do not make the key that opened it look new.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.count(), opened ? 1 : 0);
     return opened;
   }
   std::vector<bool> Enabled(QMenu* menu) {
