@@ -74,8 +74,10 @@ class frmMain {
   // Scrolls sideways so that column X of line Y shows with a margin, or back
   // to the first column when line Y fits; the next DrawBOX shows it.
   void ScrollToColumn(int32_t X, int32_t Y);
-  // The same for the caret, or the moving end of a selection, when its line
-  // is in view. While a command runs, DrawBOX does this itself.
+  // The caret, or the moving end of a selection: where the user works.
+  void ActiveEnd(int32_t& x, int32_t& y) const;
+  // The same for the ActiveEnd, when its line is in view. While a command
+  // runs, DrawBOX does this itself.
   void FollowCaret();
   void Timer1_Timer();
   // Drawn columns, where a tab reaches to the next indent stop: the one where
@@ -84,6 +86,13 @@ class frmMain {
   int32_t DrawnX(int32_t X, int32_t Y) const;
   int32_t TextX(int32_t D, int32_t Y) const;
   int32_t CaretWidth() const;  // a bar, or a character's cell in overwrite mode
+  // LineHeight and CharWidth from the canvas font as it is now.
+  void MeasureFont();
+  // Ctrl+Plus and Ctrl+Minus: the canvas font so many sizes larger (or smaller
+  // for a negative count), as far as there are sizes; Ctrl+0 sets the design
+  // size. The view keeps its top line and a caret in view, and is repainted.
+  void Zoom(int steps);
+  void SetFontPoints(double points);
 
   // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
   std::string GetText() const;
@@ -93,6 +102,9 @@ class frmMain {
   // Repeat: the key was already down, an auto-repeat of a held key.
   void KeyPress(int32_t& CDD, bool Repeat = false);
   void mnuEdit_Click();
+  // Opens the context menu, enabled by mnuEdit_Click, at the pointer (a right
+  // click) or at the caret (the menu key), and runs the chosen item.
+  void ShowMenu(bool atPointer);
   void mnuCut_Click();
   void mnuCopy_Click();
   void mnuPast_Click();
@@ -114,7 +126,10 @@ class frmMain {
   void UpdateCaption();   // "*" while modified, then "FileName - " with a file, then "Form1"
   void SetCommandCaption(const std::string& text);  // kept until Modified() next flips
 
-  // --- input/: mouse ---
+  // --- input/: mouse, and the keys that open the menu or zoom ---
+  // The menu key and Shift+F10 open the context menu, Ctrl with Plus, Minus
+  // or 0 zooms; false for every other key, which goes on to KeyPress.
+  bool KeyCommand(int32_t CDD, bool Repeat);
   void pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
   void pc_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
   void pc_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
@@ -216,6 +231,10 @@ class frmMain {
   double LastKeyTime = 0;
   // Insert toggles it: typed characters replace the one under the cursor, the caret is a block.
   bool Overwrite = false;
+  // The canvas font's size in points: the design's until zoomed; not kept between runs.
+  double FontPoints = platform::Font::kPoints;
+  // The context menu is open: the menu key does not open it a second time.
+  bool MenuShown = false;
 
   // Document state.
   // The file's base name for the caption (UTF-8), empty without a file; set by the file commands.

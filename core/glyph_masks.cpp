@@ -9,6 +9,7 @@ void GlyphMasks::SetMetrics(double advance, double height) {
   advance_ = advance;
   height_ = height;
   step_ = std::max(1, static_cast<int>(std::lrint(advance)));
+  reach_ = 0;  // the glyphs of this size come next
 }
 
 double GlyphMasks::TextWidth(std::string_view text) {

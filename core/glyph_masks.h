@@ -20,7 +20,8 @@ class GlyphMasks : public platform::Font {
   int Step() const { return step_; }  // pixels from one character cell to the next
 
  protected:
-  // The width of one character and the height of a line, as the font measures them.
+  // The width of one character and the height of a line, as the font measures
+  // them; every glyph is set again after it.
   void SetMetrics(double advance, double height);
   // A w x h image of coverage (0-255, row after row) of one glyph, whose pixel
   // (pad, pad) is the top-left corner of the character cell.

@@ -4,6 +4,7 @@
 #include "core/frm_main.h"
 #include "core/line_store.h"
 #include "edit/clipboard.h"
+#include "render/view_geometry.h"
 #include "syntax/syntax.h"
 
 using platform::MenuItem;
@@ -20,6 +21,28 @@ void frmMain::mnuEdit_Click() {
   svc.menu->SetEnabled(MenuItem::Cut, selected);
   svc.menu->SetEnabled(MenuItem::Copy, selected);
   svc.menu->SetEnabled(MenuItem::Past, !svc.host->ClipboardText().empty());
+}
+
+void frmMain::ShowMenu(bool atPointer) {
+  if (MenuShown) return;
+  mnuEdit_Click();
+  MenuShown = true;
+  MenuItem chosen;
+  if (atPointer) {
+    chosen = svc.menu->Popup();
+  } else {
+    // Below the caret's cell, or the moving end's, kept on the canvas when
+    // that lies out of view.
+    int32_t x, y;
+    ActiveEnd(x, y);
+    const view::Across a = view::AcrossOf(*this);
+    const int64_t left = a.X(DrawnX(x, y)), bottom = (int64_t{y} - TopLine + 1) * LineHeight;
+    chosen = svc.menu->PopupAt(static_cast<int>(std::clamp<int64_t>(
+                                   left, a.TextArea(), std::max(BoxWidth - 16, a.TextArea()))),
+                               static_cast<int>(std::clamp<int64_t>(bottom, 0, BoxHeight)));
+  }
+  MenuShown = false;
+  RunMenuItem(chosen);
 }
 
 // Unlike Ctrl+X, the item leaves WantX as it was.

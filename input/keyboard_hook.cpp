@@ -9,6 +9,7 @@ platform::HookHandle HookHandle = 0;
 platform::WndProc OldWndProc = nullptr;
 int16_t WheelDir = 0;
 int32_t SidewaysRest = 0;
+int32_t ZoomRest = 0;
 frmMain* Main = nullptr;
 
 int32_t KeyboardProc(int32_t code, int32_t wParam, int32_t lParam) {
@@ -17,7 +18,8 @@ int32_t KeyboardProc(int32_t code, int32_t wParam, int32_t lParam) {
   // bit 30, the key's previous state, tells the auto-repeat.
   if (code >= 0 && host.GetKeyState(wParam) < 0 && lParam > 0) {
     int32_t CDD = wParam;
-    Main->KeyPress(CDD, (lParam & 0x40000000) != 0);
+    const bool repeat = (lParam & 0x40000000) != 0;
+    if (!Main->KeyCommand(CDD, repeat)) Main->KeyPress(CDD, repeat);
   }
   // The key is never swallowed: the focused window still gets it.
   return host.CallNextHookEx(HookHandle, code, wParam, lParam);
@@ -29,7 +31,7 @@ void HookCanvas(const int32_t& hwnd) {
 
 namespace {
 
-constexpr int32_t kShiftHeld = 4;  // in the key state of a wheel message
+constexpr int32_t kShiftHeld = 4, kControlHeld = 8;  // in the key state of a wheel message
 
 // A sideways turn of delta wheel units, positive to the right: 120 a notch.
 void Sideways(int32_t delta) {
@@ -50,10 +52,18 @@ int32_t CanvasWndProc(int32_t hwnd, uint32_t msg, int32_t wParam, int32_t lParam
   if (msg != platform::WM_MOUSEWHEEL)
     return Main->svc.host->CallWindowProc(OldWndProc, hwnd, msg, wParam, lParam);
   // Shift turns the wheel sideways, a notch away from the user to the left,
-  // while anything shown is wider than the view; otherwise it is the wheel
-  // with a key held, as ever.
+  // while anything shown is wider than the view; otherwise, with any key but
+  // Ctrl alone, it is the wheel with a key held, as ever.
   if ((wParam & 0xFFFF) == kShiftHeld && Main->SidewaysRoom()) {
     Sideways(-delta);
+    return 0;
+  }
+  // Ctrl zooms instead, a size a notch, larger away from the user.
+  if ((wParam & 0xFFFF) == kControlHeld) {
+    ZoomRest += delta;
+    const int32_t steps = ZoomRest / 120;
+    ZoomRest -= steps * 120;
+    if (steps != 0) Main->Zoom(steps);
     return 0;
   }
   // Only the whole wParam of a plain notch sets the direction: with a modifier

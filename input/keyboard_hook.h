@@ -14,6 +14,8 @@ extern int16_t WheelDir;
 // What the sideways wheel turned short of a whole column, in wheel units
 // times columns per notch: a touchpad's small steps add up.
 extern int32_t SidewaysRest;
+// The same for Ctrl+wheel, in wheel units: 120 make one zoom step.
+extern int32_t ZoomRest;
 // The window whose KeyPress and ScrollUpDown the hook and the procedure call.
 extern frmMain* Main;
 

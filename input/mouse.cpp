@@ -72,10 +72,7 @@ void frmMain::pc_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
       scOYP = -1;
       CurX = ColumnAt(*this, X, CurY);
     }
-    if (X > TextArea(*this) && X < BoxWidth - 16) {
-      mnuEdit_Click();
-      RunMenuItem(svc.menu->Popup());
-    }
+    if (X > TextArea(*this) && X < BoxWidth - 16) ShowMenu(true);
   }
 
   if (X < BoxWidth - 16) {

@@ -14,11 +14,14 @@ namespace platform {
 // The font of a surface ("Courier New" 9.75 points for the canvas).
 class Font {
  public:
+  static constexpr double kPoints = 9.75;  // the canvas's size as designed
   virtual ~Font() = default;
   // Glyphs with the first cell's top-left corner at (x, y); no background.
   virtual void TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) = 0;
   virtual double TextWidth(std::string_view text) = 0;
   virtual double TextHeight(std::string_view text) = 0;
+  // Draws and measures at this size from now on, in points at 96 dots per inch.
+  virtual void SetPointSize(double points) = 0;
 };
 
 enum class Pointer { Arrow, IBeam };
@@ -144,6 +147,9 @@ class PopupMenu {
   // Shows the menu at the pointer and waits until it closes; the chosen item
   // (None when dismissed).
   virtual MenuItem Popup() = 0;
+  // The same with the menu's top-left corner at (x, y) of the canvas, in
+  // canvas pixels, as for a menu opened from the keyboard.
+  virtual MenuItem PopupAt(int x, int y) = 0;
 };
 
 // The find dialog's window. A change of its text, by the user or by

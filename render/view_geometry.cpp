@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -93,6 +94,12 @@ int64_t Follow(const Across& a, int64_t column, int64_t width) {
   return a.left;
 }
 
+double ZoomedPoints(double points, int steps) {
+  const auto n = static_cast<int64_t>(std::size(kZoomPoints));
+  const int64_t at = std::lower_bound(kZoomPoints, kZoomPoints + n, points) - kZoomPoints;
+  return kZoomPoints[std::clamp<int64_t>(at + steps, 0, n - 1)];
+}
+
 }  // namespace view
 
 int32_t frmMain::DrawnX(int32_t X, int32_t Y) const {
@@ -153,9 +160,47 @@ void frmMain::ScrollToColumn(int32_t X, int32_t Y) {
   LeftCol = ToColumn(view::Follow(a, view::DrawnColumn(text, X), width));
 }
 
-void frmMain::FollowCaret() {
+void frmMain::MeasureFont() {
+  LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));
+  CharWidth = static_cast<int32_t>(std::lrint(pc.TextWidth("0")));
+}
+
+void frmMain::Zoom(int steps) {
+  SetFontPoints(view::ZoomedPoints(FontPoints, steps));
+}
+
+void frmMain::SetFontPoints(double points) {
+  if (points == FontPoints) return;
+  // The caret, or the moving end of a selection, stays in view if it was.
+  int32_t x, y;
+  ActiveEnd(x, y);
+  const auto Rows = [this] { return LineHeight > 0 ? std::max(BoxHeight / LineHeight, 1) : 1; };
+  const bool shown = y >= TopLine && y - TopLine < Rows();
+
+  FontPoints = points;
+  svc.font->SetPointSize(points);
+  MeasureFont();
+  // No further down than the scrollbar reaches: the last line the last one shown.
+  TopLine = std::clamp(TopLine, 0, std::max(modSTR::LineCount() - Rows(), 0));
+  if (shown) TopLine = std::clamp(TopLine, y - Rows() + 1, y);
+  FollowCaret();
+  // The full repaint lays the scrollbar out for the new line height; the
+  // scrollbar is then painted again with the thumb where that layout has the top line.
+  scOYP = -1;
+  DrawBOX();
+  CalcScrollPos();
+  DrawBOX();
+}
+
+void frmMain::ActiveEnd(int32_t& x, int32_t& y) const {
   const bool selected = GetSelect() != 0;
-  const int32_t x = selected ? SelEndX : CurX, y = selected ? SelEndY : CurY;
+  x = selected ? SelEndX : CurX;
+  y = selected ? SelEndY : CurY;
+}
+
+void frmMain::FollowCaret() {
+  int32_t x, y;
+  ActiveEnd(x, y);
   const int64_t row = (int64_t{y} - TopLine) * LineHeight;
   if (row >= 0 && row < BoxHeight) ScrollToColumn(x, y);
 }

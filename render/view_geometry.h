@@ -71,4 +71,12 @@ constexpr int32_t kColumnsPerNotch = 8;
 // view moves only when the caret is out of it, and then keeps the margin.
 int64_t Follow(const Across& a, int64_t column, int64_t width);
 
+// The sizes the canvas font zooms through, in points: each a whole number of
+// pixels at 96 dots per inch (0.75 points a pixel), the design's 9.75 among them.
+inline constexpr double kZoomPoints[] = {6,    6.75, 7.5, 8.25, 9,  9.75, 10.5, 12,
+                                         13.5, 15,   18,  21,   24, 30,   36};
+// The size `steps` places from `points` in that list (larger for a positive
+// count), held at its ends; a size not in it counts from the next larger one.
+double ZoomedPoints(double points, int steps);
+
 }  // namespace view

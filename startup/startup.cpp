@@ -55,8 +55,7 @@ void frmMain::Form_Initialize() {
   SourceText = demo[0];
   for (size_t i = 1; i < std::size(demo); ++i) SourceText += std::string("\r\n") + demo[i];
   SplitText();
-  LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));
-  CharWidth = static_cast<int32_t>(std::lrint(pc.TextWidth("0")));
+  MeasureFont();
   scOYP = -1;
   DrawBOX();
   modKeybHook::Main = this;

@@ -27,6 +27,7 @@ struct TestEditor {
     modKeybHook::OldWndProc = nullptr;
     modKeybHook::WheelDir = 0;
     modKeybHook::SidewaysRest = 0;
+    modKeybHook::ZoomRest = 0;
     modKeybHook::Main = nullptr;
     modSettings::LoadSettings();
     host.onMoveCanvas = [this](int, int, int w, int h) {

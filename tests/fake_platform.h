@@ -1,5 +1,6 @@
 #pragma once
 // In-memory stand-ins for the desktop, so the editor runs without a display.
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -11,10 +12,13 @@
 #include "platform/platform.h"
 
 // Every glyph is an 8 x 16 cell; a character other than a space fills the
-// box (2, 3)-(5, 12) of its cell, so tests can see where text went.
+// box (2, 3)-(5, 12) of its cell, so tests can see where text went. At
+// another size the cell grows and shrinks with the points, the box stays.
 class FakeFont : public platform::Font {
  public:
   static constexpr int kWidth = 8, kHeight = 16;
+  int width = kWidth, height = kHeight;
+  std::vector<double> sizes;  // every SetPointSize
   struct Call {
     int x, y;
     std::string text;
@@ -26,11 +30,16 @@ class FakeFont : public platform::Font {
     calls.push_back({x, y, std::string(text), colour});
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] != ' ')
-        s.FillBox(x + static_cast<int>(i) * kWidth + 2, y + 3, x + static_cast<int>(i) * kWidth + 5,
+        s.FillBox(x + static_cast<int>(i) * width + 2, y + 3, x + static_cast<int>(i) * width + 5,
                   y + 12, colour);
   }
-  double TextWidth(std::string_view text) override { return double(kWidth) * text.size(); }
-  double TextHeight(std::string_view) override { return kHeight; }
+  double TextWidth(std::string_view text) override { return double(width) * text.size(); }
+  double TextHeight(std::string_view) override { return height; }
+  void SetPointSize(double points) override {
+    sizes.push_back(points);
+    width = static_cast<int>(std::lrint(kWidth * points / kPoints));
+    height = static_cast<int>(std::lrint(kHeight * points / kPoints));
+  }
 };
 
 enum class FakeFocus { Canvas, List, Find, Other };
@@ -182,12 +191,21 @@ class FakeMenu : public platform::PopupMenu {
   platform::MenuItem choice = platform::MenuItem::None;  // what the "user" picks
   int popups = 0;
   std::map<platform::MenuItem, bool> enabledAtPopup;
+  // Where PopupAt showed the menu last; Popup, at the pointer, leaves it.
+  int atX = -1, atY = -1;
+  std::function<void()> whileOpen;  // runs while the menu is up
 
   void SetEnabled(platform::MenuItem item, bool on) override { enabled[item] = on; }
   platform::MenuItem Popup() override {
     ++popups;
     enabledAtPopup = enabled;
+    if (whileOpen) whileOpen();
     return choice;
+  }
+  platform::MenuItem PopupAt(int x, int y) override {
+    atX = x;
+    atY = y;
+    return Popup();
   }
 };
 

@@ -16,6 +16,7 @@ inline void ResetModules() {
   modKeybHook::OldWndProc = nullptr;
   modKeybHook::WheelDir = 0;
   modKeybHook::SidewaysRest = 0;
+  modKeybHook::ZoomRest = 0;
   modKeybHook::Main = nullptr;
 }
 

@@ -36,9 +36,12 @@ bool LaidOutByQt(char32_t u) {
 
 GlyphFont::GlyphFont() : font_("Courier New") {
   font_.setStyleHint(QFont::TypeWriter);
-  font_.setPointSizeF(9.75);
   font_.setHintingPreference(QFont::PreferFullHinting);
+  SetPointSize(kPoints);
+}
 
+void GlyphFont::SetPointSize(double points) {
+  font_.setPointSizeF(points);
   QImage probe = Image96(1, 1);
   const QFontMetricsF fm(font_, &probe);
   SetMetrics(fm.horizontalAdvance(QStringLiteral("0")), fm.height());

@@ -472,6 +472,10 @@ void QtHost::OnKey(QObject* receiver, const QKeyEvent& e) {
   // was already down, bit 31 for a release.
   const uint32_t flags = press ? (e.isAutoRepeat() ? 0x40000001u : 1u) : 0xC0000001u;
   if (hook_) hook_(0, vk, static_cast<int32_t>(flags));
+  // A menu or a dialog the key opened has seen other keys meanwhile; this
+  // event's delivery to the widget that follows must still count as seen.
+  lastKey_ = &e;
+  lastReceiver_ = receiver;
 }
 
 void QtHost::SyncModifiers(Qt::KeyboardModifiers mods) {
@@ -498,7 +502,7 @@ void QtHost::SetKey(int vk, bool down) {
 MainWindow::MainWindow()
     : canvas_(new CanvasWidget(this)),
       list_(new QtListBox(canvas_)),
-      menu_(this),
+      menu_(this, canvas_),
       files_(this),
       output_(new QtOutputWindow(this)),
       host_(*this, *canvas_, timer_, menu_) {

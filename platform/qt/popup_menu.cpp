@@ -5,7 +5,8 @@
 
 using platform::MenuItem;
 
-QtPopupMenu::QtPopupMenu(QWidget* parent) : menu_(new QMenu("edit", parent)) {
+QtPopupMenu::QtPopupMenu(QWidget* parent, QWidget* canvas)
+    : menu_(new QMenu("edit", parent)), canvas_(canvas) {
   // The key names after the tab are labels only: no action carries a
   // shortcut, so no key ever runs an item.
   static const struct {
@@ -43,10 +44,18 @@ void QtPopupMenu::SetEnabled(MenuItem item, bool enabled) {
 }
 
 MenuItem QtPopupMenu::Popup() {
+  return Run(QCursor::pos());
+}
+
+MenuItem QtPopupMenu::PopupAt(int x, int y) {
+  return Run(canvas_ ? canvas_->mapToGlobal(QPoint(x, y)) : QCursor::pos());
+}
+
+MenuItem QtPopupMenu::Run(const QPoint& at) {
   if (!menu_) return MenuItem::None;
   openedFrom_ = QApplication::focusWidget();
   running_ = true;
-  const QAction* chosen = menu_->exec(QCursor::pos());
+  const QAction* chosen = menu_->exec(at);
   running_ = false;
   openedFrom_ = nullptr;
   for (const auto& [item, action] : actions_)

@@ -1,5 +1,6 @@
 #include "platform/win32/glyph_font.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -10,15 +11,24 @@ namespace {
 // Room around a cell for glyphs that ink outside their advance.
 constexpr int kPad = 4;
 
+// Points at the editor's 96 dots per inch: 9.75 are 13 pixels of character height.
+HFONT CreateFace(double points) {
+  return CreateFontW(-static_cast<int>(std::lrint(points * 96 / 72)), 0, 0, 0, FW_NORMAL, FALSE,
+                     FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     ANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+}
+
 }  // namespace
 
-Win32GlyphFont::Win32GlyphFont() {
-  // 9.75 points at the editor's 96 dots per inch are 13 pixels of character height.
-  font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                      FIXED_PITCH | FF_MODERN, L"Courier New");
+Win32GlyphFont::Win32GlyphFont() : font_(CreateFace(kPoints)) {
+  SetPointSize(kPoints);
+}
+
+void Win32GlyphFont::SetPointSize(double points) {
+  // The list keeps the face of the design size; the glyphs get one of their own.
+  HFONT face = CreateFace(points);
   HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_);
+  HGDIOBJ old = SelectObject(dc, face);
   SIZE size{};
   GetTextExtentPoint32W(dc, L"0", 1, &size);
   SetMetrics(size.cx, size.cy);
@@ -55,6 +65,7 @@ Win32GlyphFont::Win32GlyphFont() {
   DeleteObject(image);
   SelectObject(dc, old);
   DeleteDC(dc);
+  DeleteObject(face);
 }
 
 Win32GlyphFont::~Win32GlyphFont() {

@@ -1,6 +1,6 @@
 #pragma once
-// The canvas font: "Courier New" 9.75 points through CreateFont, each glyph
-// drawn once by GDI and then blended into a Surface's pixels.
+// The canvas font: "Courier New", 9.75 points unless zoomed, through
+// CreateFont, each glyph drawn once by GDI and then blended into a Surface's pixels.
 #include "core/glyph_masks.h"
 #include "platform/win32/win.h"
 
@@ -11,7 +11,9 @@ class Win32GlyphFont : public GlyphMasks {
   Win32GlyphFont(const Win32GlyphFont&) = delete;
   Win32GlyphFont& operator=(const Win32GlyphFont&) = delete;
 
-  // The same face for the other controls that show it (the completion list).
+  // Renders the glyphs again at that size.
+  void SetPointSize(double points) override;
+  // The face at the design size for the other controls that show it (the completion list).
   HFONT Handle() const { return font_; }
 
  private:

@@ -203,12 +203,27 @@ LRESULT CALLBACK Win32Host::HookThunk(int code, WPARAM wParam, LPARAM lParam) {
   // is taken from the queue: the editor hears it then, and so only once.
   if (!theHost || !theHost->hookProc_ || code == HC_NOREMOVE)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  if ((wParam == VK_F10 || wParam == VK_APPS) && !(lParam & 0x80000000)) {
+    theHost->menuKey_ = {wParam, lParam};
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
   HookedKey key{wParam, lParam, hooked};
   hooked = &key;
   const int32_t result =
       theHost->hookProc_(code, static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
   hooked = key.outer;
   return result;
+}
+
+void Win32Host::HandMenuKey(WPARAM vk) {
+  if (!hookProc_ || menuKey_.wParam != vk) return;
+  HookedKey key{menuKey_.wParam, menuKey_.lParam, hooked};
+  menuKey_.wParam = 0;
+  hooked = &key;
+  handing_ = true;
+  hookProc_(HC_ACTION, static_cast<int32_t>(key.wParam), static_cast<int32_t>(key.lParam));
+  handing_ = false;
+  hooked = key.outer;
 }
 
 platform::HookHandle Win32Host::SetWindowsHookEx(platform::HookProc proc) {
@@ -221,6 +236,7 @@ platform::HookHandle Win32Host::SetWindowsHookEx(platform::HookProc proc) {
 
 int32_t Win32Host::CallNextHookEx(platform::HookHandle hook, int32_t code, int32_t wParam,
                                   int32_t lParam) {
+  if (handing_) return 0;  // the hook itself has passed the key on already
   // The event's own full-width values go on, where they are the ones being handled.
   const bool same = hooked && static_cast<int32_t>(hooked->wParam) == wParam &&
                     static_cast<int32_t>(hooked->lParam) == lParam;
@@ -332,7 +348,7 @@ Win32Window::Win32Window(HINSTANCE instance) {
     return y < modSTR::Lines.size() ? wintext::FromCp1252(modSTR::Lines[y].Text) : std::wstring();
   });
   host_ = std::make_unique<Win32Host>(window_, canvas_, kBlinkTimer);
-  menu_.SetOwner(window_);
+  menu_.SetOwner(window_, canvas_);
   files_.SetOwner(window_);
 
   form_ = std::make_unique<frmMain>(platform::Services{host_.get(), &font_, &list_, &menu_, &find_,
@@ -484,6 +500,10 @@ LRESULT Win32Window::OnCanvas(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
+      if (wParam == VK_APPS) {
+        host_->HandMenuKey(VK_APPS);
+        return 0;
+      }
       // Ctrl+Backspace is 127 from the key itself: Wine's TranslateMessage
       // makes it 8, Windows' 127, and the editor must see one code on both.
       if (wParam != VK_BACK || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0)
@@ -499,6 +519,18 @@ LRESULT Win32Window::OnCanvas(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETOBJECT:
       return access_.OnGetObject(wParam, lParam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      // Shift+F10 opens the context menu; the desktop must not go on to the
+      // window menu, as for F10 alone, when the key comes up.
+      if (wParam != VK_F10) return -1;
+      if (msg == WM_SYSKEYDOWN) {
+        shiftF10_ = ::GetKeyState(VK_SHIFT) < 0;  // before the menu: it takes the keys that follow
+        host_->HandMenuKey(VK_F10);
+      }
+      return shiftF10_ ? 0 : -1;
+    case WM_CONTEXTMENU:
+      return 0;  // the canvas opens its own, for the mouse and for the keys
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) != canvas_ || LOWORD(lParam) != HTCLIENT) return -1;
       SetCursor(host_->Cursor());

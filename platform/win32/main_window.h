@@ -60,6 +60,11 @@ class Win32Host : public platform::Host {
   HCURSOR Cursor() const;  // the pointer shape last asked for
   // The hook is removed and the canvas has its own procedure back.
   bool Released() const;
+  // The presses of the keys that open the context menu reach the hook's
+  // editor as the canvas is handed them (this, with the key), not from the
+  // hook: while the hook runs the key still waits in the queue, and the
+  // menu's own loop would take it and close (F10 ends a menu).
+  void HandMenuKey(WPARAM vk);
 
  private:
   static LRESULT CALLBACK HookThunk(int code, WPARAM wParam, LPARAM lParam);
@@ -75,7 +80,12 @@ class Win32Host : public platform::Host {
   LARGE_INTEGER frequency_{};
   HHOOK hook_ = nullptr;
   platform::HookProc hookProc_ = nullptr;
-  WNDPROC own_;                        // the canvas window's own procedure
+  struct {
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+  } menuKey_;             // the last press of such a key the hook saw; wParam 0 once handed on
+  bool handing_ = false;  // HandMenuKey is running the hook's editor
+  WNDPROC own_;           // the canvas window's own procedure
   platform::WndProc proc_ = &OwnProc;  // the procedure the editor gave the canvas
 };
 
@@ -125,5 +135,6 @@ class Win32Window {
   std::unique_ptr<Win32Host> host_;
   std::unique_ptr<frmMain> form_;  // last in, first out: it calls into everything above
   wintext::TypedChars typed_;
+  bool shiftF10_ = false;  // F10 went down with Shift: its release is not the window menu's
   int exitCode_ = 0;
 };

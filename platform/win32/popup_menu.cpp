@@ -42,9 +42,18 @@ void Win32PopupMenu::SetEnabled(MenuItem item, bool enabled) {
 MenuItem Win32PopupMenu::Popup() {
   POINT at{};
   GetCursorPos(&at);
-  const BOOL id =
-      TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
-                     at.y, 0, owner_, nullptr);
+  return Track(at, TPM_RIGHTBUTTON);
+}
+
+MenuItem Win32PopupMenu::PopupAt(int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(canvas_, &at);
+  return Track(at, 0);
+}
+
+MenuItem Win32PopupMenu::Track(POINT at, UINT flags) {
+  const BOOL id = TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | flags, at.x,
+                                 at.y, 0, owner_, nullptr);
   return id > 0 && id <= static_cast<BOOL>(MenuItem::Run) ? static_cast<MenuItem>(id)
                                                           : MenuItem::None;
 }

@@ -9,12 +9,20 @@ class Win32PopupMenu : public platform::PopupMenu {
   ~Win32PopupMenu() override;
   Win32PopupMenu(const Win32PopupMenu&) = delete;
   Win32PopupMenu& operator=(const Win32PopupMenu&) = delete;
-  void SetOwner(HWND owner) { owner_ = owner; }
+  // The window that owns the menu, and the canvas whose points PopupAt takes.
+  void SetOwner(HWND owner, HWND canvas) {
+    owner_ = owner;
+    canvas_ = canvas;
+  }
 
   void SetEnabled(platform::MenuItem item, bool enabled) override;
   platform::MenuItem Popup() override;
+  platform::MenuItem PopupAt(int x, int y) override;
 
  private:
+  // A right click's menu lets the right button choose too.
+  platform::MenuItem Track(POINT at, UINT flags);
+
   HMENU menu_;
-  HWND owner_ = nullptr;
+  HWND owner_ = nullptr, canvas_ = nullptr;
 };

@@ -13,7 +13,7 @@ namespace {
 
 struct MenuTest : ::testing::Test {
   QWidget window;
-  QtPopupMenu menu{&window};
+  QtPopupMenu menu{&window, &window};
 
   QAction* Action(int position) { return menu.Menu()->actions().at(position); }
 

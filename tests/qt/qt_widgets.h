@@ -18,7 +18,7 @@ struct QtWidgetEditor {
   FakeFont font;
   QWidget canvas;
   QtListBox list{&canvas};
-  QtPopupMenu menu{&canvas};
+  QtPopupMenu menu{&canvas, &canvas};
   QtFindDialog find;
   FakeFiles files;
   QtReplaceDialog replace;

@@ -109,8 +109,8 @@ TEST_F(WheelMessageTest, EachNotchScrollsThreeLines) {
   EXPECT_EQ(Form().TopLine, 9);
   Notch(120);
   EXPECT_EQ(Form().TopLine, 6);
-  // Ctrl held: the direction of the last plain notch.
-  Notch(-120, Qt::NoButton, Qt::ControlModifier);
+  // Ctrl and Shift held: the direction of the last plain notch (Ctrl alone zooms).
+  Notch(-120, Qt::NoButton, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Form().TopLine, 3);
   Notch(-120, Qt::NoButton, Qt::AltModifier);
   EXPECT_EQ(Form().TopLine, 6);

@@ -117,7 +117,8 @@ TEST(WheelDirection, ExactPlainNotchesSetTheDirectionEverythingElseKeepsTheLastO
   cases.push_back({"delta 30", 30, 0, 0});
   cases.push_back({"delta -30", -30, 0, 0});
   cases.push_back({"four notches", 480, 0, 0});
-  for (int32_t bit : {1, 2, 4, 8, 16, 32, 64})
+  // Ctrl alone zooms instead; with another key or a button it is held like the rest.
+  for (int32_t bit : {1, 2, 4, 16, 32, 64, 8 + 4, 8 + 1})
     cases.push_back({"key state " + std::to_string(bit), 120, bit, 0});
 
   for (const Case& c : cases) {

@@ -290,14 +290,10 @@ try:
           "Ctrl+V pastes the X clipboard as lines, and Ctrl+C gives it back: %r" % lines[14:16])
 
     # The context menu: Cut and Copy only with a selection, Past with clipboard text.
-    def menu_states():
-        """Enabled state of the first three items: black text, not grey."""
-        xdo("mousemove", str(ox + 300), str(oy + 100))
-        time.sleep(0.1)
-        xdo("click", "3")
-        time.sleep(0.8)
+    def menu_bands(mx, my):
+        """Enabled state of the first three items of the menu whose top-left
+        corner is at (mx, my): black text, not grey."""
         s = Screen()
-        mx, my = ox + 300, oy + 100
         # Rows of text of the menu, top down, each as "has black pixels".
         bands, inside = [], False
         for y in range(my + 3, min(my + 220, s.height)):  # below the frame
@@ -311,6 +307,13 @@ try:
         keys("Escape")
         print("     menu text rows, black or not:", bands)
         return bands[:3]
+
+    def menu_states():
+        xdo("mousemove", str(ox + 300), str(oy + 100))
+        time.sleep(0.1)
+        xdo("click", "3")
+        time.sleep(0.8)
+        return menu_bands(ox + 300, oy + 100)
 
     click(300, 300)
     check(menu_states() == [False, False, True],
@@ -329,6 +332,74 @@ try:
     keys("Down", "Down", "Escape")
     got = copied("shift+Right", "ctrl+c")
     check(got == "W", "arrows pressed in the open menu move the editor's cursor as well: %r" % got)
+
+    # The keyboard opens the same menu at the caret: its top-left corner at the
+    # bottom-left of the caret's cell (column 8, the end of line 0).
+    def menu_corner(chord):
+        """Where a menu the keys open appears: the top-left of what changed in
+        whole rows and columns (the caret's blink changes only a few pixels)."""
+        before = Screen()
+        keys(chord)
+        time.sleep(0.8)
+        s = Screen()
+        changed = [(x, y) for y in range(oy, oy + 320) for x in range(ox + 20, ox + 260)
+                   if s.pixel(x, y) != before.pixel(x, y)]
+        rows = [y for y in {y for _, y in changed} if sum(1 for _, v in changed if v == y) > 30]
+        cols = [x for x in {x for x, _ in changed} if sum(1 for u, _ in changed if u == x) > 30]
+        return (min(cols) - ox, min(rows) - oy) if rows and cols else None
+
+    click(300, 300)
+    keys("ctrl+Home", "End")
+    for chord in ("shift+F10", "Menu"):
+        corner = menu_corner(chord)
+        check(corner == (44 + 8 * char_width, line_height),
+              "%s opens the menu below the caret's cell: %r" % (chord, corner))
+        check(menu_bands(ox + corner[0], oy + corner[1]) == [False, False, True] if corner else False,
+              "%s: the menu without a selection, Cut and Copy disabled" % chord)
+    keys("shift+Left")
+    corner = menu_corner("shift+F10")
+    check(corner == (44 + 7 * char_width, line_height) and
+          menu_bands(ox + corner[0], oy + corner[1]) == [True, True, True],
+          "Shift+F10 with a selection: all three enabled, at its moving end %r" % (corner,))
+    # No window menu waits for the next key after Shift+F10: it types.
+    keys("ctrl+End", "ctrl+Home", "End", "shift+F10", "Escape")
+    type_text("Z")
+    got = copy_all()[0]
+    check(got == "' by QELZ", "after Shift+F10 and Escape the next key types: %r" % got)
+    keys("ctrl+z")
+
+    # Zoom: the cursor row's gutter block is one line high.
+    def shown_line_height():
+        s = Screen()
+        return sum(1 for y in range(oy, oy + 200) if s.pixel(ox + 2, y) == (192, 192, 192))
+
+    def canvas_pixels():
+        s = Screen()  # below the caret's line, which blinks
+        return [s.pixel(ox + x, oy + y) for y in range(2 * line_height, 400, 3)
+                for x in range(0, 800, 3)]
+
+    click(300, 300)
+    keys("ctrl+Home")
+    before = canvas_pixels()
+    check(shown_line_height() == line_height, "at the design size a line is %d pixels high"
+          % line_height)
+    keys("ctrl+plus")
+    larger = shown_line_height()
+    check(larger > line_height, "Ctrl+Plus grows the text: lines %d pixels high" % larger)
+    keys("ctrl+KP_Add")
+    check(shown_line_height() > larger, "keypad plus with Ctrl grows it once more")
+    keys("ctrl+minus")
+    check(shown_line_height() == larger, "Ctrl+Minus shrinks it a step")
+    keys("ctrl+0")
+    check(shown_line_height() == line_height, "Ctrl+0 sets the design size again")
+    xdo("mousemove", str(ox + 300), str(oy + 100))
+    xdo("keydown", "ctrl")
+    xdo("click", "4")
+    xdo("keyup", "ctrl")
+    time.sleep(0.5)
+    check(shown_line_height() == larger, "Ctrl+wheel away from the user grows the text a step")
+    keys("ctrl+0")
+    check(canvas_pixels() == before, "back at the design size every pixel is as before")
 
     # The wheel, through the canvas's subclassed procedure: three lines a notch.
     set_clipboard("\n".join("." * i + "by QEL" for i in range(60)))

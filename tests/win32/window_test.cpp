@@ -95,11 +95,18 @@ TEST_F(Win32WindowTest, WheelMessagesScrollThroughTheEditorsProcedure) {
   EXPECT_EQ(Form().TopLine, 3);
   wheel(-240, 0);  // two notches in one message are still three lines
   EXPECT_EQ(Form().TopLine, 6);
-  wheel(-120, MK_CONTROL);  // with a key held: the last plain direction
+  wheel(-120, MK_CONTROL | MK_SHIFT);  // with keys held: the last plain direction
   EXPECT_EQ(Form().TopLine, 9);
   wheel(30, 0);  // a fine-grained delta: the last plain direction too
   EXPECT_EQ(Form().TopLine, 12);
   wheel(120, 0);
+  EXPECT_EQ(Form().TopLine, 9);
+  // Ctrl alone zooms: a notch away from the user a size larger, toward it smaller.
+  const int32_t height = Form().LineHeight;
+  wheel(120, MK_CONTROL);
+  EXPECT_GT(Form().LineHeight, height);
+  wheel(-120, MK_CONTROL);
+  EXPECT_EQ(Form().LineHeight, height);
   EXPECT_EQ(Form().TopLine, 9);
 }
 
