@@ -175,10 +175,12 @@ TEST_F(GlyphFontTest, RandomTextOnSmallSurfacesIsClippedExactly) {
 // font, any face standing in for a missing one: what the masks must hold.
 class TextDrawnFont : public GlyphMasks {
  public:
-  TextDrawnFont() {
+  TextDrawnFont() { SetPointSize(9.75); }
+
+  void SetPointSize(double points) override {
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(9.75);
+    font.setPointSizeF(points);
     font.setHintingPreference(QFont::PreferFullHinting);
     QImage probe = Image(1, 1);
     const QFontMetricsF fm(font, &probe);
