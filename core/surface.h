@@ -11,6 +11,14 @@ class Font;
 
 class Surface {
  public:
+  // A box of pixels; the right and bottom edges are not part of it.
+  struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left >= right || top >= bottom; }
+    Box Join(const Box& o) const;  // the box around both
+    Box Meet(const Box& o) const;  // what both cover
+  };
+
   Surface() = default;
   Surface(int w, int h) { Resize(w, h); }
 
@@ -22,6 +30,15 @@ class Surface {
 
   // Keeps the pixels that still fit; new ones are white.
   void Resize(int w, int h);
+
+  // Drawing stays inside the clip: the whole image until one is set.
+  void SetClip(const Box& clip) { clip_ = clip, clipped_ = true; }
+  void ClearClip() { clipped_ = false; }
+  Box ClipBox() const;  // the clip, cut to the image
+  // The box around every pixel drawing has written since the last call: what
+  // the window must show anew. Drawing that writes Bits() itself adds its own.
+  Box TakeDamage();
+  void AddDamage(const Box& b) { damage_ = damage_.Join(b); }
 
   // Colour values (red + 256 green + 65536 blue) to and from pixels: the one
   // place where the two formats meet.
@@ -50,19 +67,24 @@ class Surface {
   double TextHeight(std::string_view text) const;
 
  private:
-  // Orders the corners and cuts the box to the image; false when nothing is left.
-  bool Clip(int& x1, int& y1, int& x2, int& y2) const;
+  // Orders the corners and cuts the box to the clip, counting what is left as
+  // damage; false when nothing is.
+  bool Clip(int& x1, int& y1, int& x2, int& y2);
 
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
+  Box clip_, damage_;
+  bool clipped_ = false;
   platform::Font* font_ = nullptr;
   uint32_t textColour_ = 0;
 };
 
-// Plain copy of a w x h block; whatever falls outside either image is skipped.
+// Plain copy of a w x h block; whatever falls outside either image, or the
+// target's clip, is skipped.
 void BlockCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
 
 // Scales the source rectangle onto the destination rectangle, leaving the
-// destination alone where the source pixel has the colour `transparent`.
+// destination alone where the source pixel has the colour `transparent`
+// (and outside its clip).
 void TransparentStretch(Surface& dst, int dx, int dy, int dw, int dh, const Surface& src, int sx,
                         int sy, int sw, int sh, uint32_t transparent);

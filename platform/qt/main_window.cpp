@@ -149,14 +149,21 @@ bool CanvasWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::paintEvent(QPaintEvent* e) {
   if (!form_) return;
   Surface& pc = form_->pc;
   if (pc.Width() == 0 || pc.Height() == 0) return;
-  // The canvas's own pixels, shown without a copy.
+  // The canvas's own pixels, shown without a copy, only as far as asked for.
   const QImage image(reinterpret_cast<const uchar*>(pc.Bits()), pc.Width(), pc.Height(),
                      pc.Width() * 4, QImage::Format_RGB32);
-  QPainter(this).drawImage(0, 0, image);
+  const QRect part = e->rect() & image.rect();
+  QPainter(this).drawImage(part.topLeft(), image, part);
+}
+
+QRect CanvasWidget::TakeDamage() {
+  if (!form_) return rect();
+  const Surface::Box d = form_->pc.TakeDamage();
+  return QRect(d.left, d.top, d.right - d.left, d.bottom - d.top);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
@@ -277,11 +284,11 @@ void QtHost::MoveCanvas(int x, int y, int w, int h) {
 }
 
 void QtHost::RefreshCanvas() {
-  canvas_.repaint();
+  if (const QRect part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.repaint(part);
 }
 
 void QtHost::UpdateCanvas() {
-  canvas_.update();
+  if (const QRect part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.update(part);
 }
 
 void QtHost::SetPointer(platform::Pointer shape) {

@@ -27,6 +27,8 @@ class CanvasWidget : public QWidget {
   void Attach(frmMain* form) { form_ = form; }
   // While held, a change of size waits: the document may be half loaded.
   void Hold(bool held);
+  // What the editor drew on the canvas image since the last call: the part to show.
+  QRect TakeDamage();
 
   // The canvas window: its handle and the procedure its wheel messages go
   // through; the first procedure is the widget's own default handling.
