@@ -61,6 +61,7 @@ class Surface {
 
   // Text in the surface's font, no background.
   void SetFont(platform::Font* font) { font_ = font; }
+  platform::Font* Font() const { return font_; }
   void SetTextColor(uint32_t colour) { textColour_ = colour; }
   void TextOut(int x, int y, std::string_view text);
   double TextWidth(std::string_view text) const;

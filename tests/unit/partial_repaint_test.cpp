@@ -44,6 +44,7 @@ class PartialRepaint : public ::testing::TestWithParam<int> {
 
   void SetUp() override {
     f.svc.font = &font;
+    f.pc.SetFont(&font);
     ed.Start();
     // Half the runs draw the cursor line plain and without its frame.
     if (GetParam() % 2) {
