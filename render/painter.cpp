@@ -85,7 +85,7 @@ struct Reach {
 Reach ReachOf(const frmMain& m) {
   Reach reach;
   // A font of another kind keeps its glyphs in their cells.
-  if (const auto* masks = dynamic_cast<const GlyphMasks*>(m.svc.font)) {
+  if (const auto* masks = dynamic_cast<const GlyphMasks*>(m.pc.Font())) {
     reach.up = std::max(0, -masks->InkTop());
     reach.down = std::max(1, masks->InkBottom() - m.LineHeight);
   }
@@ -115,7 +115,7 @@ uint64_t ViewSignature(const frmMain& m, const view::Across& a) {
   Signature s;
   s << uint64_t(m.TopLine) << uint64_t(a.gutter) << uint64_t(a.charWidth) << uint64_t(a.width)
     << uint64_t(a.left) << uint64_t(m.LineHeight) << uint64_t(m.BoxWidth) << uint64_t(m.BoxHeight)
-    << uint64_t(m.pc.Width()) << uint64_t(m.pc.Height()) << reinterpret_cast<uintptr_t>(m.svc.font)
+    << uint64_t(m.pc.Width()) << uint64_t(m.pc.Height()) << reinterpret_cast<uintptr_t>(m.pc.Font())
     << m.SearchLine << uint64_t(m.SearchMatchCase);
   for (const int16_t v :
        {StripeLines, ShowCurLine, FrameCurLine, ColorCurLine, ShowIndentGuides, TabSize})
