@@ -22,10 +22,22 @@ Surface::Box Surface::ClipBox() const {
   return clipped_ ? clip_.Meet(image) : image;
 }
 
-Surface::Box Surface::TakeDamage() {
-  const Box damage = damage_.Meet({0, 0, w_, h_});
-  damage_ = {};
-  return damage.Empty() ? Box{} : damage;
+void Surface::AddDamage(const Box& b) {
+  if (b.Empty()) return;
+  if (!clipped_)
+    loose_ = loose_.Join(b);
+  else if (clips_.empty() || !(clips_.back() == clip_))
+    clips_.push_back(clip_);
+}
+
+std::vector<Surface::Box> Surface::TakeDamage() {
+  std::vector<Box> damage;
+  clips_.push_back(loose_);
+  for (const Box& b : clips_)
+    if (const Box part = b.Meet({0, 0, w_, h_}); !part.Empty()) damage.push_back(part);
+  clips_.clear();
+  loose_ = {};
+  return damage;
 }
 
 void Surface::Resize(int w, int h) {
@@ -38,7 +50,7 @@ void Surface::Resize(int w, int h) {
   px_.swap(next);
   w_ = w;
   h_ = h;
-  damage_ = {0, 0, w, h};
+  loose_ = {0, 0, w, h};
 }
 
 uint32_t Surface::Pixel(int x, int y) const {

@@ -15,6 +15,7 @@ class Surface {
   struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool Empty() const { return left >= right || top >= bottom; }
+    bool operator==(const Box&) const = default;
     Box Join(const Box& o) const;  // the box around both
     Box Meet(const Box& o) const;  // what both cover
   };
@@ -35,10 +36,12 @@ class Surface {
   void SetClip(const Box& clip) { clip_ = clip, clipped_ = true; }
   void ClearClip() { clipped_ = false; }
   Box ClipBox() const;  // the clip, cut to the image
-  // The box around every pixel drawing has written since the last call: what
-  // the window must show anew. Drawing that writes Bits() itself adds its own.
-  Box TakeDamage();
-  void AddDamage(const Box& b) { damage_ = damage_.Join(b); }
+  // Boxes around every pixel drawing has written since the last call: what
+  // the window must show anew. Drawing inside a clip counts as the whole clip,
+  // each clip a box of its own; the rest joins into one box. Drawing that
+  // writes Bits() itself adds what it wrote.
+  std::vector<Box> TakeDamage();
+  void AddDamage(const Box& b);
 
   // Colour values (red + 256 green + 65536 blue) to and from pixels: the one
   // place where the two formats meet.
@@ -74,7 +77,8 @@ class Surface {
 
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
-  Box clip_, damage_;
+  Box clip_, loose_;
+  std::vector<Box> clips_;
   bool clipped_ = false;
   platform::Font* font_ = nullptr;
   uint32_t textColour_ = 0;

@@ -156,14 +156,19 @@ void CanvasWidget::paintEvent(QPaintEvent* e) {
   // The canvas's own pixels, shown without a copy, only as far as asked for.
   const QImage image(reinterpret_cast<const uchar*>(pc.Bits()), pc.Width(), pc.Height(),
                      pc.Width() * 4, QImage::Format_RGB32);
-  const QRect part = e->rect() & image.rect();
-  QPainter(this).drawImage(part.topLeft(), image, part);
+  QPainter painter(this);
+  for (const QRect& r : e->region()) {
+    const QRect part = r & image.rect();
+    painter.drawImage(part.topLeft(), image, part);
+  }
 }
 
-QRect CanvasWidget::TakeDamage() {
-  if (!form_) return rect();
-  const Surface::Box d = form_->pc.TakeDamage();
-  return QRect(d.left, d.top, d.right - d.left, d.bottom - d.top);
+QRegion CanvasWidget::TakeDamage() {
+  if (!form_) return QRegion(rect());
+  QRegion damage;
+  for (const Surface::Box& b : form_->pc.TakeDamage())
+    damage += QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  return damage;
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
@@ -284,11 +289,11 @@ void QtHost::MoveCanvas(int x, int y, int w, int h) {
 }
 
 void QtHost::RefreshCanvas() {
-  if (const QRect part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.repaint(part);
+  if (const QRegion part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.repaint(part);
 }
 
 void QtHost::UpdateCanvas() {
-  if (const QRect part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.update(part);
+  if (const QRegion part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.update(part);
 }
 
 void QtHost::SetPointer(platform::Pointer shape) {

@@ -3,6 +3,7 @@
 // pc's pixels, and the system services the editor asks for.
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -28,7 +29,7 @@ class CanvasWidget : public QWidget {
   // While held, a change of size waits: the document may be half loaded.
   void Hold(bool held);
   // What the editor drew on the canvas image since the last call: the part to show.
-  QRect TakeDamage();
+  QRegion TakeDamage();
 
   // The canvas window: its handle and the procedure its wheel messages go
   // through; the first procedure is the widget's own default handling.
