@@ -46,7 +46,8 @@ void GlyphMasks::TextOut(Surface& s, int x, int y, std::string_view text, uint32
   const int64_t w = s.Width();
   const Surface::Box clip = s.ClipBox();
   const int64_t cl = clip.left, ct = clip.top, cr = clip.right, cb = clip.bottom;
-  Surface::Box drawn;
+  // The box around the glyphs drawn, for the surface's damage.
+  int64_t drawnLeft = cr, drawnTop = cb, drawnRight = cl, drawnBottom = ct;
   const uint32_t pixel = Surface::ToPixel(colour);
   const uint32_t srcRB = pixel & 0xFF00FF, srcG = pixel & 0x00FF00;
   uint32_t* bits = s.Bits();
@@ -64,10 +65,8 @@ void GlyphMasks::TextOut(Surface& s, int x, int y, std::string_view text, uint32
     if (!inside &&
         (gx + gl.right <= cl || gx + gl.left >= cr || gy + gl.bottom <= ct || gy + gl.top >= cb))
       continue;
-    drawn =
-        drawn.Join(Surface::Box{static_cast<int>(gx + gl.left), static_cast<int>(gy + gl.top),
-                                static_cast<int>(gx + gl.right), static_cast<int>(gy + gl.bottom)}
-                       .Meet(clip));
+    drawnLeft = std::min(drawnLeft, gx + gl.left), drawnRight = std::max(drawnRight, gx + gl.right);
+    drawnTop = std::min(drawnTop, gy + gl.top), drawnBottom = std::max(drawnBottom, gy + gl.bottom);
     for (const Ink& k : gl.ink) {
       const int64_t px = gx + k.dx, py = gy + k.dy;
       if (!inside && (px < cl || px >= cr || py < ct || py >= cb)) continue;
@@ -79,5 +78,8 @@ void GlyphMasks::TextOut(Surface& s, int x, int y, std::string_view text, uint32
       out = 0xFF000000u | rb | g;
     }
   }
-  s.AddDamage(drawn);
+  if (drawnLeft < drawnRight)
+    s.AddDamage(Surface::Box{
+        static_cast<int>(std::max(drawnLeft, cl)), static_cast<int>(std::max(drawnTop, ct)),
+        static_cast<int>(std::min(drawnRight, cr)), static_cast<int>(std::min(drawnBottom, cb))});
 }
