@@ -376,10 +376,15 @@ std::vector<Surface::Box> Bands(const std::vector<bool>& dirty, int h, const Rea
   return bands;
 }
 
-// The signatures of the rows the view shows now, one for every row whose top
-// lies on the canvas (the last one may show nothing but what reaches into it).
+// The rows whose top lies on the canvas (the last one may show nothing but
+// what reaches into it).
+size_t RowCount(const frmMain& m) {
+  return static_cast<size_t>(m.BoxHeight / m.LineHeight + 1);
+}
+
+// The signatures of the rows the view shows now.
 std::vector<uint64_t> RowSignatures(const frmMain& m, const Selection& sel, const Caret& caret) {
-  std::vector<uint64_t> rows(static_cast<size_t>(m.BoxHeight / m.LineHeight + 1));
+  std::vector<uint64_t> rows(RowCount(m));
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i] = RowSignature(m, sel, caret, m.TopLine + static_cast<int32_t>(i));
   return rows;
@@ -401,7 +406,7 @@ void Repaint(frmMain& m, const Selection& sel) {
   const bool rows = m.LineHeight > 0 && m.BoxHeight > 0 && m.BoxWidth > 0;
   const Reach reach = ReachOf(m);
 
-  if (!rows || view != shown.view || shown.rows.empty()) {
+  if (!rows || view != shown.view || shown.rows.size() != RowCount(m)) {
     PaintArea(m, sel, across, caret, reach, nullptr);
     shown.Forget();
     shown.view = view;
