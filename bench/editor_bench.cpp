@@ -50,14 +50,18 @@ void ScreenOfText(Editor& ed) {
   f.UnSelect();
 }
 
+// A whole repaint, as a scroll asks for, of what the view shows now.
+void WholeRepaint(frmMain& f) {
+  f.Shown.Forget();
+  f.scOYP = -1;
+  f.DrawBOX();
+}
+
 // Full repaints, one after another, of the screen that setup lays out.
 void Repaints(benchmark::State& state, void (*setup)(Editor&)) {
   Editor ed;
   setup(ed);
-  for (auto _ : state) {
-    ed.form.scOYP = -1;
-    ed.form.DrawBOX();
-  }
+  for (auto _ : state) WholeRepaint(ed.form);
 }
 
 void BM_FullRepaint(benchmark::State& state) {
@@ -82,10 +86,7 @@ void BM_NearMissSearchRepaint(benchmark::State& state) {
   modSTR::Lines[2].Text = std::string(100000, 'a');
   FormateLine(2);
   ed.form.SearchLine = std::string(999, 'A') + "b";
-  for (auto _ : state) {
-    ed.form.scOYP = -1;
-    ed.form.DrawBOX();
-  }
+  for (auto _ : state) WholeRepaint(ed.form);
 }
 BENCHMARK(BM_NearMissSearchRepaint)->Unit(benchmark::kMicrosecond);
 

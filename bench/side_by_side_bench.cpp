@@ -321,6 +321,7 @@ void BM_Repaint_Editor(benchmark::State& state) {
   ed.Load(Million());
   ed.PutCursor(0, 500000);
   for (auto _ : state) {
+    ed.Form().Shown.Forget();  // all of it, as a scroll paints
     ed.Form().scOYP = -1;
     ed.Form().DrawBOX();
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/document_file.h"
 #include "core/surface.h"
@@ -226,6 +227,16 @@ class frmMain {
   int32_t CaretPxX = 0, CaretPxY = 0;
   // -1 no caret (a selection is shown), 1 drawn, 0 hidden; set by repaints and the blink timer.
   int32_t CaretPhase = 0;
+  // What the canvas shows as the painter left it, so that a repaint paints
+  // only the rows whose pixels change: a signature of what the whole view
+  // depends on, one of each row and one of the scrollbar's thumb.
+  struct Painted {
+    uint64_t view = 0;
+    std::vector<uint64_t> rows;                 // 0: drawn over since (the blinking caret)
+    uint64_t thumb = 0;                         // 0: not painted yet
+    int32_t thumbFirst = 0, thumbEnd = 0;       // the rows the thumb covered
+    void Forget() { rows.clear(), thumb = 0; }  // the next repaint is a whole one
+  } Shown;
   // Clock time of the last key other than a modifier that the navigation keys
   // accepted; an auto-repeat that comes too soon after it is dropped.
   double LastKeyTime = 0;

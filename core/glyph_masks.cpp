@@ -37,30 +37,40 @@ void GlyphMasks::SetGlyph(unsigned char code, const uint8_t* coverage, int w, in
     }
   }
   reach_ = std::max(reach_, -g.left);
+  if (!g.ink.empty()) {
+    inkTop_ = std::min(inkTop_, g.top);
+    inkBottom_ = std::max(inkBottom_, g.bottom);
+  }
 }
 
 void GlyphMasks::TextOut(Surface& s, int x, int y, std::string_view text, uint32_t colour) {
-  const int64_t w = s.Width(), h = s.Height();
+  const int64_t w = s.Width();
+  const Surface::Box clip = s.ClipBox();
+  const int64_t cl = clip.left, ct = clip.top, cr = clip.right, cb = clip.bottom;
+  // The box around the glyphs drawn, for the surface's damage.
+  int64_t drawnLeft = cr, drawnTop = cb, drawnRight = cl, drawnBottom = ct;
   const uint32_t pixel = Surface::ToPixel(colour);
   const uint32_t srcRB = pixel & 0xFF00FF, srcG = pixel & 0x00FF00;
   uint32_t* bits = s.Bits();
   // 64-bit positions: a far-off origin or a very long text must not overflow.
   int64_t cellX = x;
   for (const char ch : text) {
-    if (cellX - reach_ >= w) break;
+    if (cellX - reach_ >= cr) break;
     const Glyph& gl = glyphs_[static_cast<unsigned char>(ch)];
     const int64_t gx = cellX, gy = y;
     cellX += step_;
     if (gl.ink.empty()) continue;
     // Most glyphs lie wholly inside; only the others test each pixel.
     const bool inside =
-        gx + gl.left >= 0 && gx + gl.right <= w && gy + gl.top >= 0 && gy + gl.bottom <= h;
+        gx + gl.left >= cl && gx + gl.right <= cr && gy + gl.top >= ct && gy + gl.bottom <= cb;
     if (!inside &&
-        (gx + gl.right <= 0 || gx + gl.left >= w || gy + gl.bottom <= 0 || gy + gl.top >= h))
+        (gx + gl.right <= cl || gx + gl.left >= cr || gy + gl.bottom <= ct || gy + gl.top >= cb))
       continue;
+    drawnLeft = std::min(drawnLeft, gx + gl.left), drawnRight = std::max(drawnRight, gx + gl.right);
+    drawnTop = std::min(drawnTop, gy + gl.top), drawnBottom = std::max(drawnBottom, gy + gl.bottom);
     for (const Ink& k : gl.ink) {
       const int64_t px = gx + k.dx, py = gy + k.dy;
-      if (!inside && (px < 0 || px >= w || py < 0 || py >= h)) continue;
+      if (!inside && (px < cl || px >= cr || py < ct || py >= cb)) continue;
       uint32_t& out = bits[py * w + px];
       // Coverage 0-255 as 0-256, red and blue blended in one multiply.
       const uint32_t a = k.alpha + (k.alpha >> 7), na = 256 - a, d = out;
@@ -69,4 +79,8 @@ void GlyphMasks::TextOut(Surface& s, int x, int y, std::string_view text, uint32
       out = 0xFF000000u | rb | g;
     }
   }
+  if (drawnLeft < drawnRight)
+    s.AddDamage(Surface::Box{
+        static_cast<int>(std::max(drawnLeft, cl)), static_cast<int>(std::max(drawnTop, ct)),
+        static_cast<int>(std::min(drawnRight, cr)), static_cast<int>(std::min(drawnBottom, cb))});
 }

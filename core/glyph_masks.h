@@ -18,6 +18,10 @@ class GlyphMasks : public platform::Font {
   double TextWidth(std::string_view text) override;
   double TextHeight(std::string_view text) override;
   int Step() const { return step_; }  // pixels from one character cell to the next
+  // The rows any glyph inks, from the top of its cell: above it when negative,
+  // the bottom one excluded.
+  int InkTop() const { return inkTop_; }
+  int InkBottom() const { return inkBottom_; }
 
  protected:
   // The width of one character and the height of a line, as the font measures
@@ -40,5 +44,6 @@ class GlyphMasks : public platform::Font {
   double advance_ = 0, height_ = 0;
   int step_ = 1;
   int reach_ = 0;  // how far any glyph reaches left of its cell
+  int inkTop_ = 0, inkBottom_ = 0;
   std::array<Glyph, 256> glyphs_;
 };

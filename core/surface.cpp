@@ -5,6 +5,41 @@
 
 #include "platform/platform.h"
 
+Surface::Box Surface::Box::Join(const Box& o) const {
+  if (o.Empty()) return *this;
+  if (Empty()) return o;
+  return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+          std::max(bottom, o.bottom)};
+}
+
+Surface::Box Surface::Box::Meet(const Box& o) const {
+  return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+          std::min(bottom, o.bottom)};
+}
+
+Surface::Box Surface::ClipBox() const {
+  const Box image{0, 0, w_, h_};
+  return clipped_ ? clip_.Meet(image) : image;
+}
+
+void Surface::AddDamage(const Box& b) {
+  if (b.Empty()) return;
+  if (!clipped_)
+    loose_ = loose_.Join(b);
+  else if (clips_.empty() || !(clips_.back() == clip_))
+    clips_.push_back(clip_);
+}
+
+std::vector<Surface::Box> Surface::TakeDamage() {
+  std::vector<Box> damage;
+  clips_.push_back(loose_);
+  for (const Box& b : clips_)
+    if (const Box part = b.Meet({0, 0, w_, h_}); !part.Empty()) damage.push_back(part);
+  clips_.clear();
+  loose_ = {};
+  return damage;
+}
+
 void Surface::Resize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
@@ -15,6 +50,7 @@ void Surface::Resize(int w, int h) {
   px_.swap(next);
   w_ = w;
   h_ = h;
+  loose_ = {0, 0, w, h};
 }
 
 uint32_t Surface::Pixel(int x, int y) const {
@@ -23,18 +59,23 @@ uint32_t Surface::Pixel(int x, int y) const {
 }
 
 void Surface::SetPixel(int x, int y, uint32_t colour) {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  const Box c = ClipBox();
+  if (x < c.left || y < c.top || x >= c.right || y >= c.bottom) return;
   px_[static_cast<size_t>(y) * w_ + x] = ToPixel(colour);
+  AddDamage({x, y, x + 1, y + 1});
 }
 
-bool Surface::Clip(int& x1, int& y1, int& x2, int& y2) const {
+bool Surface::Clip(int& x1, int& y1, int& x2, int& y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, w_ - 1);
-  y2 = std::min(y2, h_ - 1);
-  return x1 <= x2 && y1 <= y2;
+  const Box c = ClipBox();
+  x1 = std::max(x1, c.left);
+  y1 = std::max(y1, c.top);
+  x2 = std::min(x2, c.right - 1);
+  y2 = std::min(y2, c.bottom - 1);
+  if (x1 > x2 || y1 > y2) return false;
+  AddDamage({x1, y1, x2 + 1, y2 + 1});
+  return true;
 }
 
 void Surface::FillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
@@ -91,30 +132,16 @@ double Surface::TextHeight(std::string_view text) const {
 }
 
 void BlockCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
-  // Clip against both images, moving the two origins together.
-  if (sx < 0) {
-    w += sx;
-    dx -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    dy -= sy;
-    sy = 0;
-  }
-  if (dx < 0) {
-    w += dx;
-    sx -= dx;
-    dx = 0;
-  }
-  if (dy < 0) {
-    h += dy;
-    sy -= dy;
-    dy = 0;
-  }
-  w = std::min({w, src.Width() - sx, dst.Width() - dx});
-  h = std::min({h, src.Height() - sy, dst.Height() - dy});
+  // Clip against the source image and the target's clip, moving the two
+  // origins together.
+  const Surface::Box c = dst.ClipBox();
+  const int skipX = std::max({0, -sx, c.left - dx}), skipY = std::max({0, -sy, c.top - dy});
+  sx += skipX, dx += skipX, w -= skipX;
+  sy += skipY, dy += skipY, h -= skipY;
+  w = std::min({w, src.Width() - sx, c.right - dx});
+  h = std::min({h, src.Height() - sy, c.bottom - dy});
   if (w <= 0 || h <= 0) return;
+  dst.AddDamage({dx, dy, dx + w, dy + h});
   for (int y = 0; y < h; ++y)
     std::copy_n(src.Bits() + static_cast<size_t>(sy + y) * src.Width() + sx, w,
                 dst.Bits() + static_cast<size_t>(dy + y) * dst.Width() + dx);
@@ -124,9 +151,11 @@ void TransparentStretch(Surface& dst, int dx, int dy, int dw, int dh, const Surf
                         int sy, int sw, int sh, uint32_t transparent) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const uint32_t key = Surface::ToPixel(transparent);
-  const int x0 = std::max(dx, 0), x1 = std::min(dx + dw, dst.Width());
-  const int y0 = std::max(dy, 0), y1 = std::min(dy + dh, dst.Height());
+  const Surface::Box clip = dst.ClipBox();
+  const int x0 = std::max(dx, clip.left), x1 = std::min(dx + dw, clip.right);
+  const int y0 = std::max(dy, clip.top), y1 = std::min(dy + dh, clip.bottom);
   if (x0 >= x1 || y0 >= y1) return;
+  dst.AddDamage({x0, y0, x1, y1});
   // Nearest source column for each target column, worked out once.
   std::vector<int> srcX(x1 - x0);
   for (int x = x0; x < x1; ++x) {

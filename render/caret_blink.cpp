@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "core/frm_main.h"
 #include "settings/settings.h"
 
@@ -16,4 +18,8 @@ void frmMain::Timer1_Timer() {
     svc.host->RefreshCanvas();
   }
   CaretPhase = 1 - CaretPhase;
+  // The caret's row no longer shows what the painter left there.
+  const size_t row =
+      LineHeight > 0 && CaretPxY >= 0 ? static_cast<size_t>(CaretPxY / LineHeight) : SIZE_MAX;
+  if (row < Shown.rows.size()) Shown.rows[row] = 0;
 }

@@ -1,3 +1,5 @@
+#include "render/scrollbar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +31,52 @@ std::optional<int> Int16(double whole) {
 
 }  // namespace
 
+namespace scrollbar {
+
+int Layout::First() const {
+  int first = INT32_MAX;
+  if (bodyFits) first = std::min(first, body);
+  if (topFits) first = std::min(first, top);
+  if (bottomFits) first = std::min(first, bottom);
+  return first;
+}
+
+int Layout::End() const {
+  int end = INT32_MIN;
+  if (bodyFits) end = std::max(end, body + bodyLen);
+  if (topFits) end = std::max(end, top + 8);
+  if (bottomFits) end = std::max(end, bottom + 8);
+  return end;
+}
+
+Layout Lay(frmMain& f) {
+  Layout bar;
+  const int H = f.BoxHeight;
+  const int32_t lines = modSTR::LineCount();
+  const int64_t D = int64_t{f.LineHeight} * lines;
+  if (D <= H) return bar;
+  const double B = std::max((H - 32) / (static_cast<double>(D) / H) - 8, 1.0);
+  f.TrackLen = static_cast<int32_t>(std::lrint(H - 32 - B));
+  f.ThumbLen = static_cast<int32_t>(std::lrint(B + 16));
+  // A canvas too short to leave the thumb any travel keeps the last ratio.
+  if (f.TrackLen != 0)
+    f.ScrollRatio = (lines - std::floor(static_cast<double>(H) / f.LineHeight)) / f.TrackLen;
+
+  bar.thumb = true;
+  bar.bodyLen = static_cast<int>(std::lrint(B));
+  auto place = [](double whole, int& at, bool& fits) {
+    const auto y = Int16(whole);
+    fits = y.has_value();
+    at = y.value_or(0);
+  };
+  place(std::nearbyint(f.ThumbPos + 8), bar.body, bar.bodyFits);
+  place(std::nearbyint(f.ThumbPos), bar.top, bar.topFits);
+  place(std::floor(f.ThumbPos + B + 8), bar.bottom, bar.bottomFits);
+  return bar;
+}
+
+}  // namespace scrollbar
+
 void frmMain::DrawScrolls() {
   if (BoxHeight == 0 || BoxWidth == 0) return;
   const int H = BoxHeight, x = BoxWidth - 16;
@@ -39,21 +87,10 @@ void frmMain::DrawScrolls() {
   draw(kTrackTop, 0, 16, kTrackKey);
   draw(kTrackBottom, H - 32, 16, kTrackKey);
 
-  const int32_t lines = modSTR::LineCount();
-  const int64_t D = int64_t{LineHeight} * lines;
-  if (D > H) {
-    const double B = std::max((H - 32) / (static_cast<double>(D) / H) - 8, 1.0);
-    TrackLen = static_cast<int32_t>(std::lrint(H - 32 - B));
-    ThumbLen = static_cast<int32_t>(std::lrint(B + 16));
-    // A canvas too short to leave the thumb any travel keeps the last ratio.
-    if (TrackLen != 0)
-      ScrollRatio = (lines - std::floor(static_cast<double>(H) / LineHeight)) / TrackLen;
-
-    const int bodyLen = static_cast<int>(std::lrint(B));
-    if (auto y = Int16(std::nearbyint(ThumbPos + 8))) draw(kThumbBody, *y, bodyLen, kThumbKey);
-    if (auto y = Int16(std::nearbyint(ThumbPos))) draw(kThumbTop, *y, 8, kThumbKey);
-    if (auto y = Int16(std::floor(ThumbPos + B + 8))) draw(kThumbBottom, *y, 8, kThumbKey);
-  }
+  const scrollbar::Layout bar = scrollbar::Lay(*this);
+  if (bar.bodyFits) draw(kThumbBody, bar.body, bar.bodyLen, kThumbKey);
+  if (bar.topFits) draw(kThumbTop, bar.top, 8, kThumbKey);
+  if (bar.bottomFits) draw(kThumbBottom, bar.bottom, 8, kThumbKey);
 
   draw(kCorner, H - 16, 16, kThumbKey);
 }

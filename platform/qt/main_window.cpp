@@ -152,14 +152,26 @@ bool CanvasWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::paintEvent(QPaintEvent* e) {
   if (!form_) return;
   Surface& pc = form_->pc;
   if (pc.Width() == 0 || pc.Height() == 0) return;
-  // The canvas's own pixels, shown without a copy.
+  // The canvas's own pixels, shown without a copy, only as far as asked for.
   const QImage image(reinterpret_cast<const uchar*>(pc.Bits()), pc.Width(), pc.Height(),
                      pc.Width() * 4, QImage::Format_RGB32);
-  QPainter(this).drawImage(0, 0, image);
+  QPainter painter(this);
+  for (const QRect& r : e->region()) {
+    const QRect part = r & image.rect();
+    painter.drawImage(part.topLeft(), image, part);
+  }
+}
+
+QRegion CanvasWidget::TakeDamage() {
+  if (!form_) return QRegion(rect());
+  QRegion damage;
+  for (const Surface::Box& b : form_->pc.TakeDamage())
+    damage += QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+  return damage;
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
@@ -280,11 +292,11 @@ void QtHost::MoveCanvas(int x, int y, int w, int h) {
 }
 
 void QtHost::RefreshCanvas() {
-  canvas_.repaint();
+  if (const QRegion part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.repaint(part);
 }
 
 void QtHost::UpdateCanvas() {
-  canvas_.update();
+  if (const QRegion part = canvas_.TakeDamage(); !part.isEmpty()) canvas_.update(part);
 }
 
 void QtHost::SetPointer(platform::Pointer shape) {

@@ -3,6 +3,7 @@
 // pc's pixels, and the system services the editor asks for.
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -28,6 +29,8 @@ class CanvasWidget : public QWidget {
   frmMain* Form() const { return form_; }
   // While held, a change of size waits: the document may be half loaded.
   void Hold(bool held);
+  // What the editor drew on the canvas image since the last call: the part to show.
+  QRegion TakeDamage();
 
   // The canvas window: its handle and the procedure its wheel messages go
   // through; the first procedure is the widget's own default handling.

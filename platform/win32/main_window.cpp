@@ -1,5 +1,6 @@
 #include "platform/win32/main_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/frm_main.h"
@@ -93,13 +94,21 @@ void Win32Host::MoveCanvas(int x, int y, int w, int h) {
   SetWindowPos(canvas_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Win32Host::InvalidateDrawn() {
+  if (!image_) return (void)InvalidateRect(canvas_, nullptr, FALSE);
+  for (const Surface::Box& b : image_->TakeDamage()) {
+    const RECT r{b.left, b.top, b.right, b.bottom};
+    InvalidateRect(canvas_, &r, FALSE);
+  }
+}
+
 void Win32Host::RefreshCanvas() {
-  InvalidateRect(canvas_, nullptr, FALSE);
+  InvalidateDrawn();
   UpdateWindow(canvas_);
 }
 
 void Win32Host::UpdateCanvas() {
-  InvalidateRect(canvas_, nullptr, FALSE);
+  InvalidateDrawn();
 }
 
 HCURSOR Win32Host::Cursor() const {
@@ -353,6 +362,7 @@ Win32Window::Win32Window(HINSTANCE instance) {
 
   form_ = std::make_unique<frmMain>(platform::Services{host_.get(), &font_, &list_, &menu_, &find_,
                                                        &files_, &replace_, &output_});
+  host_->ShowFrom(form_->pc);
   list_.Attach(form_.get());
   find_.Attach(form_.get());
   replace_.Attach(form_.get());
@@ -580,15 +590,23 @@ void Win32Window::PaintCanvas() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(canvas_, &ps);
   const Surface& pc = form_->pc;
-  // The Surface's pixels (0xFFRRGGBB, row 0 first) are a top-down 32-bit DIB as they are.
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = pc.Width();
-  bmi.bmiHeader.biHeight = -pc.Height();
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(pc.Width()), static_cast<DWORD>(pc.Height()), 0, 0,
-                    0, static_cast<UINT>(pc.Height()), pc.Bits(), &bmi, DIB_RGB_COLORS);
+  // Only the band that is to be painted: its rows of the Surface's pixels
+  // (0xFFRRGGBB, row 0 first) are a top-down 32-bit DIB as they are.
+  const LONG left = std::max<LONG>(ps.rcPaint.left, 0),
+             right = std::min<LONG>(ps.rcPaint.right, pc.Width());
+  const LONG top = std::max<LONG>(ps.rcPaint.top, 0),
+             bottom = std::min<LONG>(ps.rcPaint.bottom, pc.Height());
+  if (left < right && top < bottom) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = pc.Width();
+    bmi.bmiHeader.biHeight = -(bottom - top);
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left),
+                      static_cast<DWORD>(bottom - top), left, 0, 0, static_cast<UINT>(bottom - top),
+                      pc.Bits() + static_cast<size_t>(top) * pc.Width(), &bmi, DIB_RGB_COLORS);
+  }
   EndPaint(canvas_, &ps);
 }

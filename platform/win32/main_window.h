@@ -3,6 +3,7 @@
 // pc's pixels, and the system services the editor asks for.
 #include <memory>
 
+#include "core/surface.h"
 #include "platform/platform.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/files.h"
@@ -57,6 +58,8 @@ class Win32Host : public platform::Host {
   void Beep() override;
   bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
 
+  // The canvas image whose drawn parts a refresh shows; without one, all of it.
+  void ShowFrom(Surface& image) { image_ = &image; }
   HCURSOR Cursor() const;  // the pointer shape last asked for
   // The hook is removed and the canvas has its own procedure back.
   bool Released() const;
@@ -71,8 +74,10 @@ class Win32Host : public platform::Host {
   static LRESULT CALLBACK CanvasThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The canvas's own procedure as the editor sees it.
   static int32_t OwnProc(int32_t hwnd, uint32_t msg, int32_t wParam, int32_t lParam);
+  void InvalidateDrawn();  // what was drawn on the image since, to be painted
 
   HWND window_, canvas_;
+  Surface* image_ = nullptr;
   UINT_PTR timer_;
   int interval_ = 500;
   bool busy_ = false;

@@ -115,6 +115,7 @@ TEST_F(Painter, EveryRowOfTheTextAreaIsRepaintedWhateverItShowedBefore) {
           f.TopLine = top;
           f.CurY = f.scOCYP = std::min(top + cursor, lines - 1);
           f.pc.FillBox(0, 0, f.pc.Width(), f.pc.Height(), 0x123456);
+          f.Shown.Forget();  // drawn over behind the painter's back: a whole repaint
           Paint();
           std::vector<uint32_t> want(static_cast<size_t>(f.BoxHeight), S::clrBack);
           for (int y = top; y < lines && Row(y - top) <= f.BoxHeight; ++y) {

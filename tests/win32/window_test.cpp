@@ -164,6 +164,65 @@ TEST_F(Win32WindowTest, TypedCharactersReachTheEditorAsWindows1252Codes) {
   EXPECT_EQ(Form().GetSelect(), -1);
 }
 
+// The canvas as the screen shows it, as colour values.
+std::vector<uint32_t> ScreenOf(HWND canvas, int w, int h) {
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = w;
+  bmi.bmiHeader.biHeight = -h;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(canvas), memory = CreateCompatibleDC(screen);
+  HBITMAP dib = CreateDIBSection(memory, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  const auto* px = static_cast<const uint32_t*>(bits);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = Surface::FromPixel(px[i]);
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(canvas, screen);
+  return out;
+}
+
+TEST_F(Win32WindowTest, ARepaintInvalidatesWhatItDrewAndTheScreenShowsAWholeRepaint) {
+  Load(std::vector<std::string>(40, "    dim a = \"text\" ' note"));
+  frmMain& f = Form();
+  f.CurX = 4;
+  f.CurY = 10;
+  f.UnSelect();
+  f.scOYP = -1;
+  f.DrawBOX();
+  SendMessageW(canvas, WM_CHAR, L'x', 0);
+  EXPECT_EQ(Text(10).substr(0, 6), "    xD");
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(canvas, &pending, FALSE));  // shown at once
+  // The blink hides the caret at once, and draws it again at the next paint:
+  // only the bar is left to paint.
+  f.CaretPhase = 1;
+  f.Timer1_Timer();
+  f.Timer1_Timer();
+  ASSERT_TRUE(GetUpdateRect(canvas, &pending, FALSE));
+  EXPECT_EQ(pending.left, f.CaretPxX);
+  EXPECT_EQ(pending.right, f.CaretPxX + 1);
+  EXPECT_EQ(pending.top, f.CaretPxY);
+  EXPECT_EQ(pending.bottom, f.CaretPxY + f.LineHeight - 1);
+  UpdateWindow(canvas);
+  f.scOYP = -1;
+  f.DrawBOX();  // the caret as a repaint draws it
+  const std::vector<uint32_t> shown = ScreenOf(canvas, f.pc.Width(), f.pc.Height());
+  f.Shown.Forget();
+  f.scOYP = -1;
+  f.DrawBOX();
+  for (int y = 0; y < f.pc.Height(); ++y)
+    for (int x = 0; x < f.pc.Width(); ++x)
+      ASSERT_EQ(shown[static_cast<size_t>(y) * f.pc.Width() + x], f.pc.Pixel(x, y))
+          << x << "," << y;
+}
+
 TEST_F(Win32WindowTest, MouseMessagesPlaceTheCursorAndSelectAWord) {
   Load({"Dim abc As String"});
   SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, Cell(5, 0));
