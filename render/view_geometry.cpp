@@ -7,6 +7,7 @@
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "render/scrollbar.h"
 #include "settings/settings.h"
 
 namespace view {
@@ -184,11 +185,13 @@ void frmMain::SetFontPoints(double points) {
   TopLine = std::clamp(TopLine, 0, std::max(modSTR::LineCount() - Rows(), 0));
   if (shown) TopLine = std::clamp(TopLine, y - Rows() + 1, y);
   FollowCaret();
-  // The full repaint lays the scrollbar out for the new line height; the
-  // scrollbar is then painted again with the thumb where that layout has the top line.
-  scOYP = -1;
-  DrawBOX();
+  // The thumb goes where the scrollbar laid out for the new line height has
+  // the top line; the repaint is whole, even where two sizes share their
+  // metrics: every glyph has changed.
+  scrollbar::Lay(*this);
   CalcScrollPos();
+  Shown.Forget();
+  scOYP = -1;
   DrawBOX();
 }
 

@@ -19,14 +19,18 @@ namespace {
 // neighbour's glyphs put there, blended once.
 class OverhangFont : public GlyphMasks {
  public:
-  OverhangFont() {
+  OverhangFont() { SetPointSize(9.75); }
+  // The cells stay 8 x 16 at every size and only the ink changes, so that
+  // nothing but a whole repaint after a zoom can show the new glyphs.
+  void SetPointSize(double points) override {
     SetMetrics(8, 16);
+    const int shift = static_cast<int>(points * 4);
     constexpr int kPad = 4, w = 8 + 2 * kPad, h = 16 + 2 * kPad;
     for (int code = 33; code < 256; ++code) {
       std::vector<uint8_t> coverage(w * h, 0);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          if ((x * 7 + y * 3 + code) % 5 == 0)
+          if ((x * 7 + y * 3 + code + shift) % 5 == 0)
             coverage[y * w + x] = static_cast<uint8_t>(40 + code);
       SetGlyph(static_cast<unsigned char>(code), coverage.data(), w, h, kPad);
     }
@@ -98,7 +102,7 @@ class PartialRepaint : public ::testing::TestWithParam<int> {
   // One random command, named for the failure message.
   std::string Command() {
     const std::string letters = "aDi m=x1\"':(";
-    switch (Pick(17)) {
+    switch (Pick(18)) {
       case 0: {
         const char c = letters[Pick(static_cast<int>(letters.size()))];
         Key(c >= 'a' ? c - 32 : c, c);
@@ -179,6 +183,11 @@ class PartialRepaint : public ::testing::TestWithParam<int> {
       case 15: {
         f.ScrollLeftRight(Pick(2) ? 8 : -8);
         return "sideways";
+      }
+      case 16: {
+        const int steps = Pick(2) ? 1 : -1;
+        f.Zoom(steps);
+        return "zoom " + std::to_string(steps);
       }
       default:
         f.scOYP = -1;

@@ -138,6 +138,7 @@ TEST_F(Zoom, ThePainterLaysOutByTheFontOfTheSizeShown) {
     f.CurX = 5;
     f.CurY = 0;
     f.UnSelect();
+    f.Shown.Forget();  // a whole repaint, to see every call
     f.scOYP = -1;
     ed.font.calls.clear();
     f.DrawBOX();
