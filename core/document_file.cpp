@@ -5,6 +5,7 @@
 
 #include "core/charset.h"
 #include "core/line_store.h"
+#include "core/text_scan.h"
 
 namespace docfile {
 
@@ -51,20 +52,9 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   return true;
 }
 
-// Where the next byte at or after i that is not ASCII stands; eight at a time.
-size_t SkipAscii(std::string_view s, size_t i) {
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080u) break;
-  }
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  return i;
-}
-
 bool ValidUtf8(std::string_view s) {
   char32_t cp;
-  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i))
+  for (size_t i = scan::SkipAscii(s, 0); i < s.size(); i = scan::SkipAscii(s, i))
     if (!NextCodePoint(s, i, cp)) return false;
   return true;
 }
@@ -112,8 +102,8 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
     }
     // A run that goes over as it is: up to the next LF of an LF file, or the
     // next character that UTF-8 spells with more than one byte.
-    size_t end = lf ? std::min(bytes.find('\n', i), bytes.size()) : bytes.size();
-    if (utf8) end = std::min(end, SkipAscii(bytes.substr(0, end), i));
+    size_t end = lf ? scan::FindLf(bytes, i) : bytes.size();
+    if (utf8) end = scan::SkipAscii(bytes.substr(0, end), i);
     out.append(bytes, i, end - i);
     i = end;
     if (i == bytes.size()) break;
@@ -161,21 +151,20 @@ void SplitLines(std::string_view text, LineStore& into, const platform::Progress
                 bool asRead) {
   // Straight from the text: a large file is not held a second time as a list
   // of pieces.
-  size_t count = 1;
-  for (auto at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
-    ++count;
+  const size_t count = scan::CountCrLf(text) + 1;
   into.assign(count, LineRec{});
-  size_t start = 0, told = 0;
-  for (size_t y = 0; y < count; ++y) {
+  LineText::Reserve(text.size() + count * 2);  // lines rounded up, their CR LF not kept
+  size_t y = 0, start = 0, told = 0;
+  scan::ForEachLine(text, [&](std::string_view piece) {
     if (progress && start - told >= kProgressStep) {
       told = start;
       progress(static_cast<double>(start) / static_cast<double>(text.size()));
     }
-    const size_t at = std::min(text.find("\r\n", start), text.size());
-    into[y].Text.assign(text.substr(start, at - start));
+    into[y].Text.assign(piece);
     if (asRead) into[y].Text.MarkAsRead();
-    start = at + 2;
-  }
+    start += piece.size() + 2;
+    ++y;
+  });
 }
 
 std::string FromUtf8(std::string_view utf8) {
