@@ -13,9 +13,25 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// The code point that starts at s[i], strictly as UTF-8 allows it (no
-// overlong forms, no surrogates, nothing above U+10FFFF); i moves past it.
-// False, with i unchanged, where the bytes are not UTF-8.
+bool ValidUtf8(std::string_view s) {
+  char32_t cp;
+  for (size_t i = scan::SkipAscii(s, 0); i < s.size(); i = scan::SkipAscii(s, i))
+    if (!NextCodePoint(s, i, cp)) return false;
+  return true;
+}
+
+void AppendUtf8(std::string& out, unsigned char c) {
+  char utf8[3];
+  out.append(utf8, Cp1252ToUtf8(c, utf8));
+}
+
+// "1 character", "3 characters".
+std::string Characters(int64_t n) {
+  return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
+}  // namespace
+
 bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char b = byte(i);
@@ -51,25 +67,6 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   i += n + 1;
   return true;
 }
-
-bool ValidUtf8(std::string_view s) {
-  char32_t cp;
-  for (size_t i = scan::SkipAscii(s, 0); i < s.size(); i = scan::SkipAscii(s, i))
-    if (!NextCodePoint(s, i, cp)) return false;
-  return true;
-}
-
-void AppendUtf8(std::string& out, unsigned char c) {
-  char utf8[3];
-  out.append(utf8, Cp1252ToUtf8(c, utf8));
-}
-
-// "1 character", "3 characters".
-std::string Characters(int64_t n) {
-  return std::to_string(n) + (n == 1 ? " character" : " characters");
-}
-
-}  // namespace
 
 // A long loop tells its progress this often.
 constexpr size_t kProgressStep = size_t{4} << 20;

@@ -3,6 +3,7 @@
 #include "edit/text_ranges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "core/frm_main.h"
@@ -57,7 +58,8 @@ std::string frmMain::GetText() const {
   put(kCrLf);
   for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) {
     o = Lines[i].Text.CopyTo(o);
-    put(kCrLf);
+    std::memcpy(o, kCrLf, 2);  // a fixed size: no call
+    o += 2;
   }
   put(std::string_view(last).substr(0, to));
   if (lastBreak) put(kCrLf);

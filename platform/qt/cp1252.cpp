@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/charset.h"
+#include "core/document_file.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,6 +64,28 @@ Marks Narrow(const char16_t* p, char* out) {
   return m;
 }
 
+// The same for sixteen bytes of UTF-8: ASCII is itself.
+template <scan::Way kWay>
+Marks Narrow(const char* p, char* out) {
+#if defined(__SSE2__)
+  if constexpr (kWay == scan::Way::Sse2) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return {static_cast<unsigned>(_mm_movemask_epi8(bytes)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))))};
+  }
+#endif
+  Marks m{0, 0, 0};
+  for (size_t k = 0; k < kChunk; ++k) {
+    out[k] = p[k];
+    m.high |= unsigned{static_cast<unsigned char>(p[k]) >= 0x80} << k;
+    m.lf |= unsigned{p[k] == '\n'} << k;
+    m.cr |= unsigned{p[k] == '\r'} << k;
+  }
+  return m;
+}
+
 // The byte of the character at p[i], which moves past it: a surrogate pair
 // is one character outside Windows-1252, one "?".
 char One(const char16_t* p, size_t& i, size_t n) {
@@ -72,6 +95,14 @@ char One(const char16_t* p, size_t& i, size_t n) {
     return '?';
   }
   return FromUnicode(QChar::isSurrogate(u) ? char32_t{0xFFFD} : char32_t{u});
+}
+
+// The same for UTF-8; "?" for a byte that is not.
+char One(const char* p, size_t& i, size_t n) {
+  char32_t cp;
+  if (docfile::NextCodePoint(std::string_view(p, n), i, cp)) return FromUnicode(cp);
+  ++i;
+  return '?';
 }
 
 // Which of sixteen bytes are beyond ASCII, and which are the CR of a CR LF
@@ -105,9 +136,8 @@ void Mark(const char* p, Marked& m) {
 // bytes are stored whole, and the CRs that go in shift the rest of the chunk
 // along, so up to 2 * kChunk bytes beyond the end may be written; the
 // last 2 * kChunk units are done one by one.
-template <scan::Way kWay>
-char* EncodeRun(const char16_t* p, size_t& i, size_t end, size_t n, bool crlf, char* first,
-                char* o) {
+template <scan::Way kWay, class Unit>
+char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, bool crlf, char* first, char* o) {
   // The units after a chunk are narrowed again for the bytes a CR shifts:
   // read back from where they were stored, they would wait for the store.
   while (i + 2 * kChunk <= end) {
@@ -145,16 +175,15 @@ char* EncodeRun(const char16_t* p, size_t& i, size_t end, size_t n, bool crlf, c
 // Each character's byte, lines joined with CR LF where crlf. A block of
 // units takes at most twice as many bytes; the room is guessed for lines
 // longer than sixteen characters and grown for a text of shorter ones.
-std::string Encode(const QString& text, bool crlf, scan::Way way) {
-  const char16_t* const p = reinterpret_cast<const char16_t*>(text.constData());
-  const size_t n = static_cast<size_t>(text.size());
+template <class Unit>
+std::string Encode(const Unit* p, size_t n, bool crlf, scan::Way way) {
   constexpr size_t kBlock = 16384, kSlack = 2 * kChunk;
   std::string out(n + (crlf ? n / 16 + 2 * kBlock : 0) + kSlack, '\0');
   size_t used = 0;
   for (size_t i = 0; i < n;) {
     const size_t end = std::min(n, i + kBlock);
-    // One unit more than the block for a surrogate pair across its end.
-    if (const size_t need = used + (crlf ? 2 : 1) * (end - i) + 1 + kSlack; need > out.size())
+    // Room too for the character that straddles the block's end.
+    if (const size_t need = used + (crlf ? 2 : 1) * (end - i) + 4 + kSlack; need > out.size())
       out.resize(std::max(need, 2 * out.size()));
     char* const first = out.data();
     char* const o = way == scan::Way::Sse2
@@ -164,6 +193,11 @@ std::string Encode(const QString& text, bool crlf, scan::Way way) {
   }
   out.resize(used);
   return out;
+}
+
+std::string Encode(const QString& text, bool crlf, scan::Way way) {
+  return Encode(reinterpret_cast<const char16_t*>(text.constData()),
+                static_cast<size_t>(text.size()), crlf, way);
 }
 
 // The UTF-16 units of bytes.
@@ -184,13 +218,18 @@ char* ToUtf8(std::string_view text, char* o) {
   const size_t n = text.size();
   Marked m;
   size_t i = 0;
-  while (i + 2 * kChunk <= n) {
+  while (i + 2 * kChunk + 1 <= n) {
     Mark<kWay>(p + i, m);
     const size_t ascii = m.high ? static_cast<size_t>(std::countr_zero(m.high)) : kChunk;
     std::memcpy(o, p + i, kChunk);
-    size_t dropped = 0;
-    for (unsigned drop = m.crlf & ((1u << ascii) - 1); drop; drop &= drop - 1) {
-      const auto k = static_cast<size_t>(std::countr_zero(drop));
+    // The first CR is dropped without a branch, at the chunk's end (where
+    // the next chunk's bytes go) if there is none; only more take the loop.
+    const unsigned drop = m.crlf & ((1u << ascii) - 1);
+    const auto first = static_cast<size_t>(std::countr_zero(drop | 1u << kChunk));
+    std::memcpy(o + first, p + i + first + 1, kChunk);
+    size_t dropped = drop != 0;
+    for (unsigned more = drop & (drop - 1); more; more &= more - 1) {
+      const auto k = static_cast<size_t>(std::countr_zero(more));
       std::memcpy(o + k - dropped, p + i + k + 1, kChunk);
       ++dropped;
     }
@@ -228,6 +267,10 @@ std::string FromUnicode(const QString& text, scan::Way way) {
 
 std::string FromClipboard(const QString& text, scan::Way way) {
   return Encode(text, true, way);
+}
+
+std::string FromOwnCopy(std::string_view utf8, scan::Way way) {
+  return Encode(utf8.data(), utf8.size(), true, way);
 }
 
 QByteArray ToClipboard(std::string_view text, scan::Way way) {

@@ -21,5 +21,8 @@ std::string FromUnicode(const QString& text, scan::Way way = scan::kBest);
 // and the text is UTF-8, half the size of UTF-16 for source code.
 std::string FromClipboard(const QString& text, scan::Way way = scan::kBest);
 QByteArray ToClipboard(std::string_view text, scan::Way way = scan::kBest);
+// The text of what ToClipboard made, as FromClipboard gives it from the text
+// Qt decodes, but read from the bytes themselves.
+std::string FromOwnCopy(std::string_view utf8, scan::Way way = scan::kBest);
 
 }  // namespace cp1252

@@ -145,6 +145,28 @@ TEST(Cp1252Test, ALargeTextNarrowsTheSameAcrossTheBlocksItIsDoneIn) {
     }
 }
 
+TEST(Cp1252Test, AnOwnCopyReadsBackAsTheTextQtDecodesFromIt) {
+  // Every byte, CR LF, lone CR and LF and runs of letters, read back from the
+  // UTF-8 bytes and from the UTF-16 Qt makes of them.
+  std::mt19937 rng(12);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    while (text.size() < static_cast<size_t>(rng() % 300)) {
+      text.append(rng() % 40, static_cast<char>('a' + rng() % 26));
+      const std::string_view odd[] = {"\r\n", "\r", "\n", "\n\r"};
+      if (rng() % 2)
+        text += odd[rng() % std::size(odd)];
+      else
+        text += static_cast<char>(rng() % 256);
+    }
+    const QByteArray utf8 = cp1252::ToClipboard(text);
+    const std::string want = cp1252::FromClipboard(QString::fromUtf8(utf8));
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
+      ASSERT_EQ(cp1252::FromOwnCopy(std::string_view(utf8.constData(), utf8.size()), way), want)
+          << round;
+  }
+}
+
 using ClipboardTest = QtEditorTest;
 
 TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
