@@ -86,11 +86,13 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   if (d.format.finalBreak) bytes.remove_suffix(lineBreak.size());
 
   // The editor joins lines with CR LF: an LF file gains a CR before each LF.
-  std::string& out = d.text;
-  out.reserve(
-      bytes.size() +
-      (d.format.crlf ? 0 : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))));
+  // Written straight into room sized beforehand: a string's append costs
+  // more than the bytes of a short line.
   const bool lf = !d.format.crlf;
+  std::string& out = d.text;
+  out.resize(bytes.size() + (lf ? scan::CountLf(bytes) : 0));
+  char* const first = out.data();
+  char* o = first;
   size_t told = 0;
   for (size_t i = 0; i < bytes.size();) {
     if (progress && i - told >= kProgressStep) {
@@ -99,22 +101,24 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
     }
     // A run that goes over as it is: up to the next LF of an LF file, or the
     // next character that UTF-8 spells with more than one byte.
-    size_t end = lf ? scan::FindLf(bytes, i) : bytes.size();
-    if (utf8) end = scan::SkipAscii(bytes.substr(0, end), i);
-    out.append(bytes, i, end - i);
+    const size_t end = scan::FindStop(bytes, i, lf, utf8);
+    std::memcpy(o, bytes.data() + i, end - i);
+    o += end - i;
     i = end;
     if (i == bytes.size()) break;
     if (bytes[i] == '\n') {
-      out += "\r\n";
+      *o++ = '\r';
+      *o++ = '\n';
       ++i;
     } else {
       char32_t cp;
       NextCodePoint(bytes, i, cp);
       const char ch = UnicodeToCp1252(cp);
       if (ch == '?') ++d.replaced;
-      out.push_back(ch);
+      *o++ = ch;
     }
   }
+  out.resize(static_cast<size_t>(o - first));
   return d;
 }
 

@@ -1,5 +1,6 @@
 #include "core/text_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -68,16 +69,31 @@ size_t FindCrLfs(std::string_view text, size_t from, size_t* at, size_t room, Wa
   return count;
 }
 
-size_t FindLf(std::string_view text, size_t from, Way way) {
+size_t CountLf(std::string_view text) {
+  // The compiler counts this loop sixteen bytes at a time on every machine.
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    uint8_t lfs = 0;
+    for (const size_t end = std::min(text.size(), i + 255); i < end; ++i) lfs += text[i] == '\n';
+    count += lfs;
+  }
+  return count;
+}
+
+size_t FindStop(std::string_view text, size_t from, bool lf, bool high, Way way) {
   const char* const p = text.data();
   const size_t n = text.size();
   size_t i = from;
 #if defined(__SSE2__)
   if (way == Way::Sse2) {
-    const __m128i lf = _mm_set1_epi8('\n');
+    // A byte at or above 0x80 sets its bit of the plain mask.
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const unsigned lfBits = lf ? 0xFFFF : 0, highBits = high ? 0xFFFF : 0;
     for (; i + 16 <= n; i += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf)));
+      const auto mask =
+          (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lfs))) & lfBits) |
+          (static_cast<unsigned>(_mm_movemask_epi8(a)) & highBits);
       if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
     }
   }
@@ -85,7 +101,7 @@ size_t FindLf(std::string_view text, size_t from, Way way) {
   (void)way;
 #endif
   for (; i < n; ++i)
-    if (p[i] == '\n') return i;
+    if ((lf && p[i] == '\n') || (high && static_cast<unsigned char>(p[i]) >= 0x80)) return i;
   return n;
 }
 

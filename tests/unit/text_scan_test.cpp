@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ size_t FirstHigh(std::string_view text, size_t from) {
   return from;
 }
 
+size_t FirstStop(std::string_view text, size_t from, bool lf, bool high) {
+  const size_t atLf = lf ? std::min(text.find('\n', from), text.size()) : text.size();
+  return high ? std::min(atLf, FirstHigh(text, from)) : atLf;
+}
+
 TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
   std::mt19937 rng(1226);
   for (int round = 0; round < 4000; ++round) {
@@ -51,11 +57,16 @@ TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
     for (const scan::Way way : kWays) {
       SCOPED_TRACE(testing::Message() << round << (way == scan::Way::Sse2 ? " sse2" : " portable"));
       ASSERT_EQ(scan::CountCrLf(text, way), want.size() - 1);
+      ASSERT_EQ(scan::CountLf(text),
+                static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
       std::vector<std::string> got;
       scan::ForEachLine(
           text, [&](std::string_view line) { got.emplace_back(line); }, way);
       ASSERT_EQ(got, want);
-      ASSERT_EQ(scan::FindLf(text, from, way), std::min(text.find('\n', from), text.size()));
+      for (const bool lf : {false, true})
+        for (const bool high : {false, true})
+          ASSERT_EQ(scan::FindStop(text, from, lf, high, way), FirstStop(text, from, lf, high))
+              << lf << high;
       ASSERT_EQ(scan::SkipAscii(text, from, way), FirstHigh(text, from));
     }
   }
