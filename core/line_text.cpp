@@ -47,7 +47,7 @@ struct Pool {
   std::vector<char*> large;
   std::vector<uint32_t> largeFree;
 
-  Pool() { heads.fill(kNone); }
+  constexpr Pool() { heads.fill(kNone); }
 
   uint32_t Allocate(uint32_t bytes) {
     if (bytes > kPooledMax) {
@@ -133,9 +133,16 @@ struct Pool {
 };
 
 // Never destroyed: lines in static storage may outlive any other static.
+// Built before any code runs, so that no write asks whether it is built yet.
+union PoolHolder {
+  Pool pool;
+  constexpr PoolHolder() : pool() {}
+  ~PoolHolder() {}
+};
+constinit PoolHolder holder;
+
 Pool& ThePool() {
-  static Pool* pool = new Pool;
-  return *pool;
+  return holder.pool;
 }
 
 }  // namespace
