@@ -138,14 +138,19 @@ void Mark(const char* p, Marked& m) {
 // last 2 * kChunk units are done one by one.
 template <scan::Way kWay, class Unit>
 char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, bool crlf, char* first, char* o) {
-  // The units after a chunk are narrowed again for the bytes a CR shifts:
-  // read back from where they were stored, they would wait for the store.
+  // Nothing just stored is read back, which would wait for the store: the
+  // units after a chunk are narrowed again for the bytes a CR shifts, and
+  // whether the byte before a chunk is a CR is kept from the chunk before.
+  unsigned afterCrBefore = o != first && o[-1] == '\r';
   while (i + 2 * kChunk <= end) {
     const Marks m = Narrow<kWay>(p + i, o);
     const size_t ascii = m.high ? static_cast<size_t>(std::countr_zero(m.high)) : kChunk;
     size_t added = 0;
     if (crlf) {
-      const unsigned afterCr = m.cr << 1 | unsigned{o != first && o[-1] == '\r'};
+      const unsigned afterCr = m.cr << 1 | afterCrBefore;
+      // A chunk ends in its last unit, or in the byte of a character beyond
+      // ASCII, which is never a CR.
+      afterCrBefore = ascii == kChunk ? m.cr >> (kChunk - 1) & 1 : 0;
       const unsigned want = m.lf & ~afterCr & ((1u << ascii) - 1);
       // Lines are mostly longer than a chunk: the first CR goes in without a
       // branch, at the chunk's end (where the next chunk's bytes go) if there
