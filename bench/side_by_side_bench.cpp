@@ -120,13 +120,21 @@ BENCHMARK(BM_StartUp_Qsci)->Unit(benchmark::kMillisecond);
 
 // --- paste of 1,000,000 lines ---
 
+// What the clipboard holds: the text as another program puts it there (LF
+// between lines, handed over as Qt's own string), or the editor's own copy
+// of it (UTF-8 bytes, which Qt decodes when the text is asked for).
 void BM_Paste_Editor(benchmark::State& state) {
   if (NoCorpus(state)) return;
   EditorWindow ed;
-  // What another program puts on the clipboard: LF between lines.
-  QString lf = MillionQString();
-  lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QGuiApplication::clipboard()->setText(lf);
+  if (state.range(0) == 0) {
+    QString lf = MillionQString();
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(lf);
+  } else {
+    ed.Load(Million());
+    ed.Key(Qt::Key_A, Qt::ControlModifier);
+    ed.Key(Qt::Key_C, Qt::ControlModifier);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     ed.Load({""});
@@ -134,8 +142,9 @@ void BM_Paste_Editor(benchmark::State& state) {
     ed.Key(Qt::Key_V, Qt::ControlModifier);
   }
   if (modSTR::LineCount() != 1000000) state.SkipWithError("the paste lost lines");
+  state.SetLabel(state.range(0) == 0 ? "another program's text" : "the editor's own copy");
 }
-BENCHMARK(BM_Paste_Editor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste_Editor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Paste_Qsci(benchmark::State& state) {
   if (NoCorpus(state)) return;

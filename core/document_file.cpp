@@ -5,6 +5,7 @@
 
 #include "core/charset.h"
 #include "core/line_store.h"
+#include "core/text_scan.h"
 
 namespace docfile {
 
@@ -12,9 +13,25 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// The code point that starts at s[i], strictly as UTF-8 allows it (no
-// overlong forms, no surrogates, nothing above U+10FFFF); i moves past it.
-// False, with i unchanged, where the bytes are not UTF-8.
+bool ValidUtf8(std::string_view s) {
+  char32_t cp;
+  for (size_t i = scan::SkipAscii(s, 0); i < s.size(); i = scan::SkipAscii(s, i))
+    if (!NextCodePoint(s, i, cp)) return false;
+  return true;
+}
+
+void AppendUtf8(std::string& out, unsigned char c) {
+  char utf8[3];
+  out.append(utf8, Cp1252ToUtf8(c, utf8));
+}
+
+// "1 character", "3 characters".
+std::string Characters(int64_t n) {
+  return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
+}  // namespace
+
 bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char b = byte(i);
@@ -51,36 +68,6 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   return true;
 }
 
-// Where the next byte at or after i that is not ASCII stands; eight at a time.
-size_t SkipAscii(std::string_view s, size_t i) {
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080u) break;
-  }
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  return i;
-}
-
-bool ValidUtf8(std::string_view s) {
-  char32_t cp;
-  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i))
-    if (!NextCodePoint(s, i, cp)) return false;
-  return true;
-}
-
-void AppendUtf8(std::string& out, unsigned char c) {
-  char utf8[3];
-  out.append(utf8, Cp1252ToUtf8(c, utf8));
-}
-
-// "1 character", "3 characters".
-std::string Characters(int64_t n) {
-  return std::to_string(n) + (n == 1 ? " character" : " characters");
-}
-
-}  // namespace
-
 // A long loop tells its progress this often.
 constexpr size_t kProgressStep = size_t{4} << 20;
 
@@ -99,11 +86,13 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   if (d.format.finalBreak) bytes.remove_suffix(lineBreak.size());
 
   // The editor joins lines with CR LF: an LF file gains a CR before each LF.
-  std::string& out = d.text;
-  out.reserve(
-      bytes.size() +
-      (d.format.crlf ? 0 : static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'))));
+  // Written straight into room sized beforehand: a string's append costs
+  // more than the bytes of a short line.
   const bool lf = !d.format.crlf;
+  std::string& out = d.text;
+  out.resize(bytes.size() + (lf ? scan::CountLf(bytes) : 0));
+  char* const first = out.data();
+  char* o = first;
   size_t told = 0;
   for (size_t i = 0; i < bytes.size();) {
     if (progress && i - told >= kProgressStep) {
@@ -112,22 +101,24 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
     }
     // A run that goes over as it is: up to the next LF of an LF file, or the
     // next character that UTF-8 spells with more than one byte.
-    size_t end = lf ? std::min(bytes.find('\n', i), bytes.size()) : bytes.size();
-    if (utf8) end = std::min(end, SkipAscii(bytes.substr(0, end), i));
-    out.append(bytes, i, end - i);
+    const size_t end = scan::FindStop(bytes, i, lf, utf8);
+    std::memcpy(o, bytes.data() + i, end - i);
+    o += end - i;
     i = end;
     if (i == bytes.size()) break;
     if (bytes[i] == '\n') {
-      out += "\r\n";
+      *o++ = '\r';
+      *o++ = '\n';
       ++i;
     } else {
       char32_t cp;
       NextCodePoint(bytes, i, cp);
       const char ch = UnicodeToCp1252(cp);
       if (ch == '?') ++d.replaced;
-      out.push_back(ch);
+      *o++ = ch;
     }
   }
+  out.resize(static_cast<size_t>(o - first));
   return d;
 }
 
@@ -161,21 +152,20 @@ void SplitLines(std::string_view text, LineStore& into, const platform::Progress
                 bool asRead) {
   // Straight from the text: a large file is not held a second time as a list
   // of pieces.
-  size_t count = 1;
-  for (auto at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
-    ++count;
+  const size_t count = scan::CountCrLf(text) + 1;
   into.assign(count, LineRec{});
-  size_t start = 0, told = 0;
-  for (size_t y = 0; y < count; ++y) {
+  LineText::Reserve(text.size() + count * 2);  // lines rounded up, their CR LF not kept
+  size_t y = 0, start = 0, told = 0;
+  scan::ForEachLine(text, [&](std::string_view piece) {
     if (progress && start - told >= kProgressStep) {
       told = start;
       progress(static_cast<double>(start) / static_cast<double>(text.size()));
     }
-    const size_t at = std::min(text.find("\r\n", start), text.size());
-    into[y].Text.assign(text.substr(start, at - start));
+    into[y].Text.assign(piece);
     if (asRead) into[y].Text.MarkAsRead();
-    start = at + 2;
-  }
+    start += piece.size() + 2;
+    ++y;
+  });
 }
 
 std::string FromUtf8(std::string_view utf8) {

@@ -41,6 +41,10 @@ std::string Encode(const LineStore& lines, const Format& format,
 void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress = {},
                 bool asRead = false);
 
+// The code point that starts at s[i], strictly as UTF-8 allows it (no
+// overlong forms, no surrogates, nothing above U+10FFFF); i moves past it.
+// False, with i unchanged, where the bytes are not UTF-8.
+bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp);
 // Windows-1252 text of UTF-8; "?" for what it cannot hold, and for bytes
 // that are not UTF-8.
 std::string FromUtf8(std::string_view utf8);

@@ -47,7 +47,7 @@ struct Pool {
   std::vector<char*> large;
   std::vector<uint32_t> largeFree;
 
-  Pool() { heads.fill(kNone); }
+  constexpr Pool() { heads.fill(kNone); }
 
   uint32_t Allocate(uint32_t bytes) {
     if (bytes > kPooledMax) {
@@ -91,6 +91,22 @@ struct Pool {
     return span;
   }
 
+  // Unused chunks for bytes more of spans, in one block: a paste or a file
+  // of a million lines asks for them once, rather than chunk by chunk as the
+  // lines come. Beyond the most chunks there can be, Allocate says so.
+  void Reserve(size_t bytes) {
+    constexpr size_t kChunkBytes = size_t{kChunkUnits} * 4;
+    const size_t room = (chunks.size() - next) * kChunkBytes + (kChunkUnits - used) * 4;
+    if (bytes <= room) return;
+    const size_t more = (bytes - room + kChunkBytes - 1) / kChunkBytes;
+    if (chunks.size() + more > kMaxChunks) return;
+    // Each chunk's readable bytes beyond its end are the next one's start.
+    char* block = static_cast<char*>(std::malloc(more * kChunkBytes + line_text_pool::kReadable));
+    if (!block) throw std::bad_alloc();
+    for (size_t k = 0; k < more; ++k) chunks.push_back(block + k * kChunkBytes);
+    line_text_pool::tables.chunks = chunks.data();
+  }
+
   void Free(uint32_t span, uint32_t bytes) {
     if (span & kLarge) {
       std::free(large[span & ~kLarge]);
@@ -117,9 +133,16 @@ struct Pool {
 };
 
 // Never destroyed: lines in static storage may outlive any other static.
+// Built before any code runs, so that no write asks whether it is built yet.
+union PoolHolder {
+  Pool pool;
+  constexpr PoolHolder() : pool() {}
+  ~PoolHolder() {}
+};
+constinit PoolHolder holder;
+
 Pool& ThePool() {
-  static Pool* pool = new Pool;
-  return *pool;
+  return holder.pool;
 }
 
 }  // namespace
@@ -151,34 +174,39 @@ void LineText::Release() {
 }
 
 char* LineText::Open(size_t pos, size_t n, size_t count) {
-  if (pos > size_) throw std::out_of_range("LineText: position beyond the text");
+  // The size is read once, and the flags written only with it at the end: a
+  // write to the as-read bit just before a read of the same word would wait
+  // for that write to land.
+  const size_t size = size_;
+  if (pos > size) throw std::out_of_range("LineText: position beyond the text");
   Changing();
-  n = std::min<size_t>(n, size_ - pos);
-  const size_t tail = size_ - pos - n, total = pos + count + tail;
+  n = std::min(n, size - pos);
+  const size_t tail = size - pos - n, total = pos + count + tail;
   if (total >= kMaxSize) throw std::length_error("LineText: line too long");
   const auto fresh = static_cast<uint32_t>(total);
-  asRead_ = 0;
   if (fresh == 0) {
     Release();
     return line_text_pool::empty;
   }
   Pool& pool = ThePool();
-  if (size_ && SpanBytes(fresh) == SpanBytes(size_)) {
+  if (size && SpanBytes(fresh) == SpanBytes(static_cast<uint32_t>(size))) {
     char* d = SpanData(span_);
     std::memmove(d + pos + count, d + pos + n, tail);
     size_ = fresh;
+    asRead_ = 0;
     return d + pos;
   }
   const uint32_t span = pool.Allocate(SpanBytes(fresh));
   char* d = SpanData(span);
-  if (size_) {
+  if (size) {
     const char* old = SpanData(span_);
     std::memcpy(d, old, pos);
     std::memcpy(d + pos + count, old + pos + n, tail);
-    pool.Free(span_, SpanBytes(size_));
+    pool.Free(span_, SpanBytes(static_cast<uint32_t>(size)));
   }
   span_ = span;
   size_ = fresh;
+  asRead_ = 0;
   return d + pos;
 }
 
@@ -207,6 +235,10 @@ LineText& LineText::replace(size_t pos, size_t n, size_t count, char c) {
 
 void PrintTo(const LineText& t, std::ostream* os) {
   *os << '"' << std::string_view(t) << '"';
+}
+
+void LineText::Reserve(size_t bytes) {
+  ThePool().Reserve(bytes);
 }
 
 size_t LineText::PoolFreeBytes() {

@@ -123,6 +123,9 @@ class LineText {
   friend bool operator==(const LineText& a, std::string_view b) { return std::string_view(a) == b; }
   friend void PrintTo(const LineText& t, std::ostream* os);
 
+  // Makes room in the pool for texts of about this many bytes in all, before
+  // a bulk of lines is written.
+  static void Reserve(size_t bytes);
   // Bytes the pool holds ready for reuse: freed spans and the unused end of
   // its newest chunk. Memory figures leave them out, as they do the heap's
   // own free blocks.

@@ -3,10 +3,12 @@
 #include "edit/text_ranges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
+#include "core/text_scan.h"
 
 using edit::Normalised;
 using edit::Range;
@@ -56,7 +58,8 @@ std::string frmMain::GetText() const {
   put(kCrLf);
   for (int32_t i = r.Y1 + 1; i < r.Y2; ++i) {
     o = Lines[i].Text.CopyTo(o);
-    put(kCrLf);
+    std::memcpy(o, kCrLf, 2);  // a fixed size: no call
+    o += 2;
   }
   put(std::string_view(last).substr(0, to));
   if (lastBreak) put(kCrLf);
@@ -90,26 +93,24 @@ void frmMain::PastText(const std::string& txt) {
   if (GetSelect()) DeleteSelected();
 
   // Only a CR LF pair breaks a line; a lone CR or LF is a character.
-  // Counted in a loop the compiler vectorises: a big paste is mostly breaks.
-  int32_t n = 0;
-  for (size_t i = 1; i < txt.size(); ++i) n += (txt[i] == '\n') & (txt[i - 1] == '\r');
+  const auto n = static_cast<int32_t>(scan::CountCrLf(txt));
   Lines.insert(Lines.begin() + CurY + 1, static_cast<size_t>(n), LineRec{});
+  // The pool rounds each line up by a few bytes; its CR LF is not kept.
+  LineText::Reserve(txt.size() + static_cast<size_t>(n) * 2);
 
   const int32_t y0 = CurY;
   LineText& line = Lines[y0].Text;
   const std::string rest = Mid(line, CurX);
   line.resize(std::min(line.size(), static_cast<size_t>(std::max(CurX, 0))));
   // Each piece goes straight into its line, without a copy in between.
-  size_t start = 0;
-  for (int32_t k = 0; k <= n; ++k) {
-    const size_t at = k < n ? txt.find(kCrLf, start) : txt.size();
-    const std::string_view piece(txt.data() + start, at - start);
+  int32_t k = 0;
+  scan::ForEachLine(txt, [&](std::string_view piece) {
     if (k == 0)
       line.append(piece);
     else
       Lines[y0 + k].Text.assign(piece);
-    start = at + 2;
-  }
+    ++k;
+  });
   CurY = y0 + n;
   CurX = static_cast<int32_t>(Lines[CurY].Text.size());
   Lines[CurY].Text += rest;

@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "core/charset.h"
+#include "core/document_file.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cp1252 {
 
@@ -23,70 +27,182 @@ const std::array<char16_t, 256>& Table() {
   return table;
 }
 
-// The bytes of UTF-16 units without LF, one per unit but for a surrogate
-// pair, which is one "?"; returns the end.
-char* EncodeStretch(const char16_t* p, const char16_t* end, char* out) {
-  // Plain ASCII first, narrowed in a loop the compiler vectorises; only a
-  // stretch with anything else in it is done again unit by unit.
-  char16_t any = 0;
-  const auto n = end - p;
-  for (ptrdiff_t i = 0; i < n; ++i) {
-    any |= p[i];
-    out[i] = static_cast<char>(p[i]);
+constexpr size_t kChunk = 16;
+
+// Stores sixteen units narrowed to bytes at out and marks which of them are
+// beyond ASCII, LF or CR (bit k for unit k). Only units below 0x80 narrow to
+// their own byte; the others are done again one by one.
+struct Marks {
+  unsigned high, lf, cr;
+};
+
+template <scan::Way kWay>
+Marks Narrow(const char16_t* p, char* out) {
+#if defined(__SSE2__)
+  if constexpr (kWay == scan::Way::Sse2) {
+    // The pack saturates as if the units were signed, so which are ASCII is
+    // asked apart: no bits beyond the low seven.
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    const __m128i beyond = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+    const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, beyond), zero),
+                                          _mm_cmpeq_epi16(_mm_and_si128(b, beyond), zero));
+    const __m128i bytes = _mm_packus_epi16(a, b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return {~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF,
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))))};
   }
-  if (any < 0x80) return out + n;
-  for (; p < end; ++p) {
-    const char16_t u = *p;
-    if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-      *out++ = '?';  // one character outside the BMP is one "?"
-      ++p;
-    } else {
-      *out++ = FromUnicode(QChar::isSurrogate(u) ? char32_t{0xFFFD} : char32_t{u});
+#endif
+  Marks m{0, 0, 0};
+  for (size_t k = 0; k < kChunk; ++k) {
+    out[k] = static_cast<char>(p[k]);
+    m.high |= unsigned{p[k] >= 0x80} << k;
+    m.lf |= unsigned{p[k] == u'\n'} << k;
+    m.cr |= unsigned{p[k] == u'\r'} << k;
+  }
+  return m;
+}
+
+// The same for sixteen bytes of UTF-8: ASCII is itself.
+template <scan::Way kWay>
+Marks Narrow(const char* p, char* out) {
+#if defined(__SSE2__)
+  if constexpr (kWay == scan::Way::Sse2) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return {static_cast<unsigned>(_mm_movemask_epi8(bytes)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))))};
+  }
+#endif
+  Marks m{0, 0, 0};
+  for (size_t k = 0; k < kChunk; ++k) {
+    out[k] = p[k];
+    m.high |= unsigned{static_cast<unsigned char>(p[k]) >= 0x80} << k;
+    m.lf |= unsigned{p[k] == '\n'} << k;
+    m.cr |= unsigned{p[k] == '\r'} << k;
+  }
+  return m;
+}
+
+// The byte of the character at p[i], which moves past it: a surrogate pair
+// is one character outside Windows-1252, one "?".
+char One(const char16_t* p, size_t& i, size_t n) {
+  const char16_t u = p[i++];
+  if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(p[i])) {
+    ++i;
+    return '?';
+  }
+  return FromUnicode(QChar::isSurrogate(u) ? char32_t{0xFFFD} : char32_t{u});
+}
+
+// The same for UTF-8; "?" for a byte that is not.
+char One(const char* p, size_t& i, size_t n) {
+  char32_t cp;
+  if (docfile::NextCodePoint(std::string_view(p, n), i, cp)) return FromUnicode(cp);
+  ++i;
+  return '?';
+}
+
+// Which of sixteen bytes are beyond ASCII, and which are the CR of a CR LF
+// (the seventeenth byte is read for that); bit k for byte k.
+struct Marked {
+  unsigned high, crlf;
+};
+
+template <scan::Way kWay>
+void Mark(const char* p, Marked& m) {
+#if defined(__SSE2__)
+  if constexpr (kWay == scan::Way::Sse2) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    m.high = static_cast<unsigned>(_mm_movemask_epi8(a));
+    m.crlf = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpeq_epi8(a, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
+    return;
+  }
+#endif
+  m.high = m.crlf = 0;
+  for (size_t k = 0; k < kChunk; ++k) {
+    m.high |= unsigned{static_cast<unsigned char>(p[k]) >= 0x80} << k;
+    m.crlf |= unsigned{p[k] == '\r' && p[k + 1] == '\n'} << k;
+  }
+}
+
+// Units from i up to end (one more where a surrogate pair straddles it) as
+// bytes at o, which returns its end; with crlf, an LF that no CR comes before
+// becomes CR LF. Sixteen units at a time while they are ASCII: each chunk's
+// bytes are stored whole, and the CRs that go in shift the rest of the chunk
+// along, so up to 2 * kChunk bytes beyond the end may be written; the
+// last 2 * kChunk units are done one by one.
+template <scan::Way kWay, class Unit>
+char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, bool crlf, char* first, char* o) {
+  // Nothing just stored is read back, which would wait for the store: the
+  // units after a chunk are narrowed again for the bytes a CR shifts, and
+  // whether the byte before a chunk is a CR is kept from the chunk before.
+  unsigned afterCrBefore = o != first && o[-1] == '\r';
+  while (i + 2 * kChunk <= end) {
+    const Marks m = Narrow<kWay>(p + i, o);
+    const size_t ascii = m.high ? static_cast<size_t>(std::countr_zero(m.high)) : kChunk;
+    size_t added = 0;
+    if (crlf) {
+      const unsigned afterCr = m.cr << 1 | afterCrBefore;
+      // A chunk ends in its last unit, or in the byte of a character beyond
+      // ASCII, which is never a CR.
+      afterCrBefore = ascii == kChunk ? m.cr >> (kChunk - 1) & 1 : 0;
+      const unsigned want = m.lf & ~afterCr & ((1u << ascii) - 1);
+      // Lines are mostly longer than a chunk: the first CR goes in without a
+      // branch, at the chunk's end (where the next chunk's bytes go) if there
+      // is none; only more than one takes the loop.
+      const auto k = static_cast<size_t>(std::countr_zero(want | 1u << kChunk));
+      added = want != 0;
+      o[k] = '\r';
+      Narrow<kWay>(p + i + k, o + k + added);
+      for (unsigned more = want & (want - 1); more; more &= more - 1) {
+        const auto j = static_cast<size_t>(std::countr_zero(more));
+        o[j + added] = '\r';
+        ++added;
+        Narrow<kWay>(p + i + j, o + j + added);
+      }
     }
+    o += ascii + added;
+    i += ascii;
+    if (ascii < kChunk) *o++ = One(p, i, n);  // never an LF
   }
+  while (i < end) {
+    if (crlf && p[i] == u'\n' && (o == first || o[-1] != '\r')) *o++ = '\r';
+    *o++ = One(p, i, n);
+  }
+  return o;
+}
+
+// Each character's byte, lines joined with CR LF where crlf. A block of
+// units takes at most twice as many bytes; the room is guessed for lines
+// longer than sixteen characters and grown for a text of shorter ones.
+template <class Unit>
+std::string Encode(const Unit* p, size_t n, bool crlf, scan::Way way) {
+  constexpr size_t kBlock = 16384, kSlack = 2 * kChunk;
+  std::string out(n + (crlf ? n / 16 + 2 * kBlock : 0) + kSlack, '\0');
+  size_t used = 0;
+  for (size_t i = 0; i < n;) {
+    const size_t end = std::min(n, i + kBlock);
+    // Room too for the character that straddles the block's end.
+    if (const size_t need = used + (crlf ? 2 : 1) * (end - i) + 4 + kSlack; need > out.size())
+      out.resize(std::max(need, 2 * out.size()));
+    char* const first = out.data();
+    char* const o = way == scan::Way::Sse2
+                        ? EncodeRun<scan::Way::Sse2>(p, i, end, n, crlf, first, first + used)
+                        : EncodeRun<scan::Way::Portable>(p, i, end, n, crlf, first, first + used);
+    used = static_cast<size_t>(o - first);
+  }
+  out.resize(used);
   return out;
 }
 
-// Each unit's byte; with crlf, a lone LF becomes CR LF. The units are narrowed
-// a block at a time into a buffer that stays in the cache, and only then cut
-// at LF, each line copied sixteen bytes at a time: the lines are short, and a
-// call per line into Qt's search or memmove costs more than their bytes.
-std::string Encode(const QString& text, bool crlf) {
-  const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
-  const size_t size = static_cast<size_t>(text.size());
-  constexpr size_t kBlock = 4096, kChunk = 16;
-  size_t room = size;
-  if (crlf)
-    for (size_t i = 0; i < size; ++i) room += begin[i] == u'\n';
-  // Room for a last chunk's bytes beyond the end, cut off at the end.
-  std::string out(room + kChunk, '\0');
-  char* const first = out.data();
-  char* o = first;
-  char block[kBlock + 1 + kChunk] = {};
-  for (size_t from = 0; from < size;) {
-    size_t to = std::min(size, from + kBlock);
-    // A surrogate pair stays in one block: it is one "?".
-    if (to < size && QChar::isHighSurrogate(begin[to - 1])) ++to;
-    if (!crlf) {
-      o = EncodeStretch(begin + from, begin + to, o);
-    } else {
-      const std::string_view bytes(
-          block, static_cast<size_t>(EncodeStretch(begin + from, begin + to, block) - block));
-      // Only an LF maps to an LF byte, and only a CR to a CR byte.
-      for (size_t at = 0; at < bytes.size();) {
-        const size_t lf = std::min(bytes.find('\n', at), bytes.size());
-        for (size_t k = at; k < lf; k += kChunk) std::memcpy(o + (k - at), block + k, kChunk);
-        o += lf - at;
-        if (lf == bytes.size()) break;
-        if (o == first || o[-1] != '\r') *o++ = '\r';
-        *o++ = '\n';
-        at = lf + 1;
-      }
-    }
-    from = to;
-  }
-  out.resize(static_cast<size_t>(o - first));
-  return out;
+std::string Encode(const QString& text, bool crlf, scan::Way way) {
+  return Encode(reinterpret_cast<const char16_t*>(text.constData()),
+                static_cast<size_t>(text.size()), crlf, way);
 }
 
 // The UTF-16 units of bytes.
@@ -95,6 +211,45 @@ QString Decode(std::string_view text) {
   char16_t* d = reinterpret_cast<char16_t*>(out.data());
   for (const char c : text) *d++ = Table()[static_cast<unsigned char>(c)];
   return out;
+}
+
+// The UTF-8 of text at o, CR LF as LF; returns the end. Sixteen bytes at a
+// time up to the first beyond ASCII: each chunk is stored whole, and each CR
+// of a CR LF dropped by storing the rest of the chunk again one place back,
+// so up to 2 * kChunk bytes beyond the end may be written.
+template <scan::Way kWay>
+char* ToUtf8(std::string_view text, char* o) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  Marked m;
+  size_t i = 0;
+  while (i + 2 * kChunk + 1 <= n) {
+    Mark<kWay>(p + i, m);
+    const size_t ascii = m.high ? static_cast<size_t>(std::countr_zero(m.high)) : kChunk;
+    std::memcpy(o, p + i, kChunk);
+    // The first CR is dropped without a branch, at the chunk's end (where
+    // the next chunk's bytes go) if there is none; only more take the loop.
+    const unsigned drop = m.crlf & ((1u << ascii) - 1);
+    const auto first = static_cast<size_t>(std::countr_zero(drop | 1u << kChunk));
+    std::memcpy(o + first, p + i + first + 1, kChunk);
+    size_t dropped = drop != 0;
+    for (unsigned more = drop & (drop - 1); more; more &= more - 1) {
+      const auto k = static_cast<size_t>(std::countr_zero(more));
+      std::memcpy(o + k - dropped, p + i + k + 1, kChunk);
+      ++dropped;
+    }
+    o += ascii - dropped;
+    i += ascii;
+    if (ascii < kChunk) o = Cp1252ToUtf8(static_cast<unsigned char>(p[i++]), o);
+  }
+  for (; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    if (c != '\r')
+      o = Cp1252ToUtf8(c, o);
+    else if (i + 1 == n || p[i + 1] != '\n')
+      *o++ = '\r';  // a CR of its own stays; CR LF becomes LF
+  }
+  return o;
 }
 
 }  // namespace
@@ -111,52 +266,27 @@ char FromUnicode(char32_t c) {
   return UnicodeToCp1252(c);
 }
 
-std::string FromUnicode(const QString& text) {
-  return Encode(text, false);
+std::string FromUnicode(const QString& text, scan::Way way) {
+  return Encode(text, false, way);
 }
 
-std::string FromClipboard(const QString& text) {
-  return Encode(text, true);
+std::string FromClipboard(const QString& text, scan::Way way) {
+  return Encode(text, true, way);
 }
 
-QByteArray ToClipboard(std::string_view text) {
+std::string FromOwnCopy(std::string_view utf8, scan::Way way) {
+  return Encode(utf8.data(), utf8.size(), true, way);
+}
+
+QByteArray ToClipboard(std::string_view text, scan::Way way) {
   // Room for three bytes of UTF-8 per byte beyond ASCII; room never written
   // to costs no memory.
   size_t high = 0;
   for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80;
-  QByteArray out(static_cast<qsizetype>(text.size() + 2 * high), Qt::Uninitialized);
-  const char* const p = text.data();
-  const size_t n = text.size();
-  char* const begin = out.data();
-  char* o = begin;
-  // Eight bytes at a time while they hold no CR and nothing beyond ASCII:
-  // the lines are short, and a search call per line costs more than they do.
-  // Each word is stored before it is looked at: the output is never ahead of
-  // the input by more than the room for the bytes beyond ASCII already met.
-  static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
-  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
-  for (size_t i = 0; i < n;) {
-    if (i + 8 <= n) {
-      uint64_t v;
-      std::memcpy(&v, p + i, 8);
-      std::memcpy(o, &v, 8);
-      const uint64_t cr = v ^ kOnes * '\r';
-      // The lowest byte flagged is the first CR or byte beyond ASCII.
-      const uint64_t stop = ((cr - kOnes) & ~cr & kHigh) | (v & kHigh);
-      if (stop == 0) {
-        i += 8, o += 8;
-        continue;
-      }
-      const size_t k = static_cast<size_t>(std::countr_zero(stop)) / 8;
-      i += k, o += k;
-    }
-    const auto c = static_cast<unsigned char>(p[i++]);
-    if (c != '\r')
-      o = Cp1252ToUtf8(c, o);
-    else if (i == n || p[i] != '\n')
-      *o++ = '\r';  // a CR of its own stays; CR LF becomes LF
-  }
-  out.truncate(o - begin);
+  QByteArray out(static_cast<qsizetype>(text.size() + 2 * high + 2 * kChunk), Qt::Uninitialized);
+  char* const o = way == scan::Way::Sse2 ? ToUtf8<scan::Way::Sse2>(text, out.data())
+                                         : ToUtf8<scan::Way::Portable>(text, out.data());
+  out.truncate(o - out.data());
   return out;
 }
 

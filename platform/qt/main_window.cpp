@@ -345,8 +345,30 @@ void QtHost::FocusCanvas() {
   canvas_.setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// Marks the editor's own copies: their plain text is the UTF-8 of the
+// editor's characters, read back from the bytes rather than through the
+// UTF-16 that Qt would decode them to.
+const QString kOwnCopy = QStringLiteral("application/x-tidybas-copy");
+
+QMimeData* OwnCopy(const std::string& text) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
+  data->setData(kOwnCopy, QByteArray());
+  return data;
+}
+
+}  // namespace
+
 std::string QtHost::ClipboardText() {
-  return cp1252::FromClipboard(QGuiApplication::clipboard()->text());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (const QMimeData* data = clipboard->mimeData(); data && data->hasFormat(kOwnCopy)) {
+    const QByteArray utf8 = data->data(QStringLiteral("text/plain"));
+    return cp1252::FromOwnCopy(
+        std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  }
+  return cp1252::FromClipboard(clipboard->text());
 }
 
 void QtHost::ClearClipboard() {
@@ -356,17 +378,13 @@ void QtHost::ClearClipboard() {
 void QtHost::SetClipboardText(const std::string& text) {
   // Plain text as UTF-8 bytes: Qt hands other programs UTF-8 anyway, and
   // this saves building the UTF-16 of it.
-  auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
-  QGuiApplication::clipboard()->setMimeData(data);
+  QGuiApplication::clipboard()->setMimeData(OwnCopy(text));
 }
 
 void QtHost::SetPrimarySelection(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection()) return;
-  auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
-  clipboard->setMimeData(data, QClipboard::Selection);
+  clipboard->setMimeData(OwnCopy(text), QClipboard::Selection);
 }
 
 int16_t QtHost::GetKeyState(int vk) {

@@ -1,6 +1,8 @@
 // Windows-1252 at the edges, and the clipboard's line breaks.
 #include <QClipboard>
 #include <QMimeData>
+#include <iterator>
+#include <random>
 
 #include "platform/qt/cp1252.h"
 #include "qt_fixture.h"
@@ -67,6 +69,102 @@ TEST(Cp1252Test, TheClipboardTextIsTheSameWhereverBreaksAndHighBytesFall) {
   EXPECT_EQ(cp1252::ToClipboard(text), reference(text));
   for (size_t n = 0; n < 200; ++n)
     ASSERT_EQ(cp1252::ToClipboard(text.substr(n, 23)), reference(text.substr(n, 23))) << n;
+}
+
+// The text of a unit at a time, as plainly as it can be said: what the fast
+// ways must agree with.
+std::string OneByOne(const QString& text, bool crlf) {
+  std::string out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (crlf && u == u'\n' && (out.empty() || out.back() != '\r')) out += '\r';
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out += '?';
+      ++i;
+    } else {
+      out += cp1252::FromUnicode(QChar::isSurrogate(u) ? char32_t{0xFFFD} : char32_t{u});
+    }
+  }
+  return out;
+}
+
+// Texts mostly of runs of ASCII, as source is, between units of every kind
+// the narrowing treats apart: CR, LF, the Windows block, Latin-1, the C1
+// controls, characters Windows-1252 lacks, surrogates paired and alone.
+QString RandomUnits(std::mt19937& rng, size_t length) {
+  const char16_t odd[] = {u'\r',  u'\n',  0x20AC, 0x2122, 0x0178, 0x017E, 0x0081,
+                          0x008D, 0x0090, 0x0080, 0x009F, 0x00A0, 0x00E9, 0x00FF,
+                          0x0100, 0x4E2D, 0xFFFD, 0xD83D, 0xDE00, 0x007F};
+  QString text;
+  while (static_cast<size_t>(text.size()) < length) {
+    for (size_t run = rng() % 40; run > 0; --run) text += QChar(char16_t(' ' + rng() % 95));
+    if (rng() % 5 == 0)
+      text += QString::fromUtf8("\xF0\x9F\x98\x80");  // a pair
+    else
+      text += QChar(odd[rng() % std::size(odd)]);
+  }
+  text.truncate(static_cast<qsizetype>(length));
+  return text;
+}
+
+TEST(Cp1252Test, TheSse2AndPortableWaysAgreeOnRandomText) {
+  std::mt19937 rng(20261226);
+  for (int round = 0; round < 3000; ++round) {
+    const QString text = RandomUnits(rng, rng() % 300);
+    // Every start, so that each unit falls at every place of a chunk.
+    const QString part = text.mid(round % 32);
+    for (const bool crlf : {false, true}) {
+      const std::string want = OneByOne(part, crlf);
+      for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
+        ASSERT_EQ(crlf ? cp1252::FromClipboard(part, way) : cp1252::FromUnicode(part, way), want)
+            << round << (way == scan::Way::Sse2 ? " sse2" : " portable");
+    }
+    const std::string bytes = OneByOne(part, true);
+    ASSERT_EQ(cp1252::ToClipboard(bytes, scan::Way::Sse2),
+              cp1252::ToClipboard(bytes, scan::Way::Portable))
+        << round;
+  }
+}
+
+TEST(Cp1252Test, ALargeTextNarrowsTheSameAcrossTheBlocksItIsDoneIn) {
+  // Long enough for many of the blocks it is done in (16,384 units), pairs
+  // just before, across and after each block's end, and a text of nothing
+  // but LFs, which needs twice its length.
+  std::mt19937 rng(7);
+  QString text = RandomUnits(rng, 200'000);
+  for (qsizetype end = 16384; end + 2 < text.size(); end += 16384)
+    for (const qsizetype at : {end - 2, end, end + 2}) {
+      text[at - 1] = QChar(char16_t(0xD83D));
+      text[at] = QChar(char16_t(0xDE00));
+    }
+  const QString lfs(70'000, u'\n');
+  for (const QString& t : {text, lfs})
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2}) {
+      EXPECT_EQ(cp1252::FromClipboard(t, way), OneByOne(t, true));
+      EXPECT_EQ(cp1252::FromUnicode(t, way), OneByOne(t, false));
+    }
+}
+
+TEST(Cp1252Test, AnOwnCopyReadsBackAsTheTextQtDecodesFromIt) {
+  // Every byte, CR LF, lone CR and LF and runs of letters, read back from the
+  // UTF-8 bytes and from the UTF-16 Qt makes of them.
+  std::mt19937 rng(12);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    while (text.size() < static_cast<size_t>(rng() % 300)) {
+      text.append(rng() % 40, static_cast<char>('a' + rng() % 26));
+      const std::string_view odd[] = {"\r\n", "\r", "\n", "\n\r"};
+      if (rng() % 2)
+        text += odd[rng() % std::size(odd)];
+      else
+        text += static_cast<char>(rng() % 256);
+    }
+    const QByteArray utf8 = cp1252::ToClipboard(text);
+    const std::string want = cp1252::FromClipboard(QString::fromUtf8(utf8));
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
+      ASSERT_EQ(cp1252::FromOwnCopy(std::string_view(utf8.constData(), utf8.size()), way), want)
+          << round;
+  }
 }
 
 using ClipboardTest = QtEditorTest;
