@@ -223,7 +223,7 @@ class Session {
  public:
   Session(const Server& x, const std::string& program, const fs::path& file, const Scratch& scratch,
           Size size)
-      : x_(x), dpy_(x.dpy()), size_(size) {
+      : x_(x), dpy_(x.dpy()) {
     const fs::path state = scratch.dir / "state";
     fs::remove_all(state);  // no recovery copy of an earlier start to offer
     log_ = scratch.dir / "program.log";
@@ -383,7 +383,6 @@ class Session {
 
   const Server& x_;
   Display* dpy_;
-  Size size_;
   fs::path log_;
   std::unique_ptr<Child> program_;
   Window win_ = 0;
