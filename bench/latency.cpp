@@ -37,8 +37,8 @@ namespace fs = std::filesystem;
 // which no size filter can tell from a key's repaint: keys are only sent early
 // in a blink period, and a key whose damage comes near the next blink is dropped.
 constexpr double kBlinkMs = 500, kBlinkMarginMs = 40;
-constexpr double kQuietMs = 30;  // no damage for this long: the program is idle
-constexpr int kMinArea = 80;     // a caret bar is 2 x line height, less than this
+constexpr double kQuietMs = 100;  // no damage for this long: the program is idle
+constexpr int kMinArea = 80;      // a caret bar is 2 x line height, less than this
 
 double NowMs() {
   timespec ts{};
@@ -320,10 +320,10 @@ class Session {
     }
   }
 
-  // The start of the next blink period: the first damage after a quiet spell.
+  // The start of the next blink period: the next damage, the program being
+  // idle already (a quiet spell ends every key and the setting up).
   // A caret that does not blink leaves every moment as good as another.
   double WaitForBlink() {
-    Quiet();
     Hit d;
     if (!Next(NowMs() + 2 * kBlinkMs, d)) return NowMs();
     const double t = d.t;
