@@ -1,7 +1,9 @@
 // How long a typed key takes to reach the screen in the real program: each key
 // is timed from its XTEST key-down to the first X DAMAGE notify on the
 // program's window that covers more than 80 pixels, in the middle of the
-// 1,000,000-line document, on an Xvfb server of its own (see bench/run).
+// 1,000,000-line document, on an Xvfb server of its own (see bench/run). The
+// program inherits the environment: QT_XCB_NO_MITSHM=1 has Qt send its frames
+// through the socket, as to a server without shared memory.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,7 +24,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,9 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The caret blinks every 500 ms and today each blink repaints the whole canvas,
-// which no size filter can tell from a key's repaint: keys are only sent early
-// in a blink period, and a key whose damage comes near the next blink is dropped.
+// The caret blinks every 500 ms, and a blink may repaint as much as a key does
+// (the whole canvas, while every repaint is whole): keys are only sent early in
+// a blink period, and a key whose damage comes near the next blink is dropped.
 constexpr double kBlinkMs = 500, kBlinkMarginMs = 40;
 constexpr double kQuietMs = 100;  // no damage for this long: the program is idle
 constexpr int kMinArea = 80;      // a caret bar is 2 x line height, less than this
@@ -260,7 +264,10 @@ class Session {
     double blink = -1e9, slowest = 0;
     int dropped = 0;
     for (int n = 0, typed = 0; n < warmup + keys; ++typed) {
-      if (NowMs() - blink + 2 * slowest + kBlinkMarginMs > kBlinkMs) blink = WaitForBlink();
+      // The key's repaint and the quiet after it fit before the next blink,
+      // so that the blink is seen to start the next period.
+      if (NowMs() - blink + 2 * slowest + kQuietMs + kBlinkMarginMs > kBlinkMs)
+        blink = WaitForBlink();
       const KeyCode key = typed % 2 ? backspace : letter;
       const double down = NowMs();
       XTestFakeKeyEvent(dpy_, key, True, CurrentTime);
