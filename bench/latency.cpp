@@ -215,6 +215,13 @@ class Server {
   int damageEvent_ = 0;
 };
 
+// What one program gave at one size.
+struct Result {
+  std::vector<double> ms;
+  std::map<std::string, int> rects;  // how often each size of damage came first
+  int dropped = 0;                   // keys not counted for coming too near a blink
+};
+
 struct Hit {
   double t;
   XRectangle r;
@@ -257,12 +264,11 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Letters and Backspaces, alternating; the first `warmup` keys are not kept.
-  // Gives how many keys were not counted for coming too near a blink.
-  int Type(int keys, int warmup, std::vector<double>& ms, std::map<std::string, int>& rects) {
+  Result Type(int keys, int warmup) {
+    Result r;
     const KeyCode letter = XKeysymToKeycode(dpy_, XK_x),
                   backspace = XKeysymToKeycode(dpy_, XK_BackSpace);
     double blink = -1e9, slowest = 0;
-    int dropped = 0;
     for (int n = 0, typed = 0; n < warmup + keys; ++typed) {
       // The key's repaint and the quiet after it fit before the next blink,
       // so that the blink is seen to start the next period.
@@ -273,23 +279,24 @@ class Session {
       XTestFakeKeyEvent(dpy_, key, True, CurrentTime);
       XFlush(dpy_);
       Hit d{};
-      do {
-        if (!Next(down + 5000, d)) Fail("no repaint within 5 s of a key" + ProgramLog());
-      } while (d.Area() <= kMinArea);
+      for (int small = 0; d.Area() <= kMinArea; ++small)
+        if (!Next(down + 5000, d))
+          Fail("no repaint within 5 s of a key (" + std::to_string(small) + " smaller damages)" +
+               ProgramLog());
       XTestFakeKeyEvent(dpy_, key, False, CurrentTime);
       XFlush(dpy_);
       Quiet();
       const double took = d.t - down;
       if (d.t > blink + kBlinkMs - kBlinkMarginMs) {  // may be the blink
-        ++dropped;
+        ++r.dropped;
         continue;
       }
       if (n++ < warmup) continue;
       slowest = std::max(slowest, took);  // the first keys paint fonts in, and may be slow
-      ms.push_back(took);
-      ++rects[std::to_string(d.r.width) + "x" + std::to_string(d.r.height)];
+      r.ms.push_back(took);
+      ++r.rects[std::to_string(d.r.width) + "x" + std::to_string(d.r.height)];
     }
-    return dropped;
+    return r;
   }
 
  private:
@@ -415,22 +422,30 @@ int main(int argc, char** argv) {
     std::ofstream(file, std::ios::binary) << text;
     Server x(o.display, o.sizes, scratch);
 
-    struct Result {
-      std::vector<double> ms;
-      std::map<std::string, int> rects;
-    };
     std::map<std::pair<size_t, size_t>, Result> results;  // (size, program)
     for (size_t s = 0; s < o.sizes.size(); ++s)
       for (int run = 0; run < o.runs; ++run)
         for (size_t p = 0; p < o.programs.size(); ++p) {
           fprintf(stderr, "%s run %d: %s", o.sizes[s].Name().c_str(), run + 1,
                   o.programs[p].c_str());
-          Result& r = results[{s, p}];
           const double start = NowMs();
-          const int dropped = Session(x, o.programs[p], file, scratch, o.sizes[s])
-                                  .Type(o.keys, o.warmup, r.ms, r.rects);
+          Result got;
+          // A start that goes wrong is tried once more, so that one stray
+          // failure does not lose a long alternating run.
+          for (int attempt = 1;; ++attempt) {
+            try {
+              got = Session(x, o.programs[p], file, scratch, o.sizes[s]).Type(o.keys, o.warmup);
+              break;
+            } catch (const std::exception& e) {
+              if (attempt == 2) throw;
+              fprintf(stderr, " failed: %s\nstarted again", e.what());
+            }
+          }
           fprintf(stderr, ", %.0f s, %d key%s not counted (near a blink)\n",
-                  (NowMs() - start) / 1e3, dropped, dropped == 1 ? "" : "s");
+                  (NowMs() - start) / 1e3, got.dropped, got.dropped == 1 ? "" : "s");
+          Result& r = results[{s, p}];
+          r.ms.insert(r.ms.end(), got.ms.begin(), got.ms.end());
+          for (const auto& [rect, count] : got.rects) r.rects[rect] += count;
         }
 
     printf(
