@@ -31,8 +31,11 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev bwbasic yabasic xvfb xdotool 
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies.
 PACKAGE_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 CHECK_PACKAGES=(desktop-file-utils appstream lintian)
-# QScintilla is the comparison of the benchmarks only, never part of the program.
-BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libqscintilla2-qt6-dev)
+# QScintilla is the comparison of the benchmarks only, never part of the program;
+# the latency benchmark types into the program on an Xvfb server through XTEST
+# and watches its window with DAMAGE.
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev libqscintilla2-qt6-dev
+  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev xvfb)
 # The Windows program: cross compiler, GoogleTest sources, Wine, and the X
 # server, input and clipboard tools of its end-to-end test; the icon is drawn from
 # the SVG (rsvg-convert, icotool), read back (wrestool) and the installer built (makensis).
