@@ -29,12 +29,21 @@ class QtZoom : public QtEditorTest {
                   Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&Canvas(), &e);
   }
+  // The offscreen platform makes a popup the active window through the event
+  // loop; a slow build closes it before that and the hidden menu is then
+  // made active. A desktop gives the activation back; here the test does.
+  void AfterMenu(QMenu* menu) {
+    if (QTest::qWaitFor([&] { return Canvas().hasFocus(); }, 200)) return;
+    if (QApplication::activeWindow() == menu) window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Canvas().hasFocus(); }, 5000));
+  }
   // Presses the key; `user` looks at the menu while it is up, which is then closed.
   bool MenuFromKey(Qt::Key key, Qt::KeyboardModifiers mods,
                    const std::function<void(QMenu*)>& user) {
     bool opened = false;
     QMenu* menu = window->Menu().Menu();
     QTest::qWait(kKeyGap);
+    AfterMenu(menu);
     // Key events are delivered through the event loop, which may run a
     // timer before the menu is up: look until it is.
     QTimer poll;
@@ -57,6 +66,7 @@ class QtZoom : public QtEditorTest {
     poll.stop();
     // Keys pressed while it was up do not make the key that opened it look new.
     QCoreApplication::processEvents();
+    AfterMenu(menu);
     EXPECT_EQ(shown.count(), opened ? 1 : 0);
     return opened;
   }
@@ -129,6 +139,9 @@ TEST_F(QtZoom, ScreenshotOfTheMenuOpenedByShiftF10AtTheCaret) {
   ASSERT_TRUE(MenuFromKey(Qt::Key_F10, Qt::ShiftModifier, [&](QMenu* m) {
     phase = Form().CaretPhase;
     menuAt = m->pos();
+    // What the screen shows once the menu has painted itself there.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m));
+    QTest::qWait(50);
     menuShot = m->grab().toImage().convertToFormat(QImage::Format_RGB32);
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
