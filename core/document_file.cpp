@@ -68,9 +68,6 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   return true;
 }
 
-// A long loop tells its progress this often.
-constexpr size_t kProgressStep = size_t{4} << 20;
-
 Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   Decoded d;
   const bool utf8 = ValidUtf8(bytes);
@@ -152,20 +149,8 @@ void SplitLines(std::string_view text, LineStore& into, const platform::Progress
                 bool asRead) {
   // Straight from the text: a large file is not held a second time as a list
   // of pieces.
-  const size_t count = scan::CountCrLf(text) + 1;
-  into.assign(count, LineRec{});
-  LineText::Reserve(text.size() + count * 2);  // lines rounded up, their CR LF not kept
-  size_t y = 0, start = 0, told = 0;
-  scan::ForEachLine(text, [&](std::string_view piece) {
-    if (progress && start - told >= kProgressStep) {
-      told = start;
-      progress(static_cast<double>(start) / static_cast<double>(text.size()));
-    }
-    into[y].Text.assign(piece);
-    if (asRead) into[y].Text.MarkAsRead();
-    start += piece.size() + 2;
-    ++y;
-  });
+  into.clear();
+  into.InsertLines(into.begin(), text, asRead, progress);
 }
 
 std::string FromUtf8(std::string_view utf8) {

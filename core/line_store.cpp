@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/text_scan.h"
+
 // --- runs ---
 
 // A shared block of runs, each its length (high 24 bits) and the index of
@@ -335,6 +337,37 @@ LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRe
                      copy.Parsed == 0 && copy.Mark == 0;
   if (!empty)
     for (size_t k = 0; k < n; ++k) recs_[gap_ + k] = copy;
+  gap_ += n;
+  gapLen_ -= n;
+  return {this, pos.i_};
+}
+
+LineStore::iterator LineStore::InsertLines(const_iterator pos, std::string_view text, bool asRead,
+                                           const std::function<void(double)>& progress) {
+  const size_t n = scan::CountCrLf(text) + 1;
+  if (watcher_ && !mute_)
+    watcher_->Inserting(static_cast<int32_t>(pos.i_), static_cast<int32_t>(n));
+  Busy busy;
+  OpenGap(pos.i_, n);
+  LineText::Reserve(text.size() + n * 2);  // lines rounded up, their CR LF not kept
+  // The gap's slots are empty records: each takes its text as it stands.
+  // Should the pool fail, the lines written so far stay, the rest empty.
+  LineRec* rec = &recs_[gap_];
+  size_t start = 0, told = 0;
+  try {
+    scan::ForEachLine(text, [&](std::string_view piece) {
+      if (progress && start - told >= kProgressStep) {
+        told = start;
+        progress(static_cast<double>(start) / static_cast<double>(text.size()));
+      }
+      (rec++)->Text.Fill(piece, asRead);
+      start += piece.size() + 2;
+    });
+  } catch (...) {
+    gap_ += n;
+    gapLen_ -= n;
+    throw;
+  }
   gap_ += n;
   gapLen_ -= n;
   return {this, pos.i_};

@@ -2,6 +2,7 @@
 // The document: one record per line, held in memory only.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -90,6 +91,9 @@ class LineWatcher {
   ~LineWatcher() = default;
 };
 
+// A long loop over a text tells its progress this often, in bytes.
+inline constexpr size_t kProgressStep = size_t{4} << 20;
+
 // The records in one array with a gap at the last place of change, so that
 // typing Enter or joining lines anywhere moves only the records between that
 // place and the last one, not every later line. Used like a vector.
@@ -171,6 +175,13 @@ class LineStore {
   iterator insert(const_iterator pos, const LineRec& value) { return insert(pos, 1, value); }
   iterator insert(const_iterator pos, LineRec&& value);
   iterator insert(const_iterator pos, size_t n, const LineRec& value);
+  // The lines of text, which has CR LF between lines, put in at pos as new
+  // records in one pass: the watcher hears of one insert of them all, and
+  // nothing of the writing of their texts, which is part of it. With asRead
+  // each line is marked as its file has it. progress hears the part of text
+  // done now and then.
+  iterator InsertLines(const_iterator pos, std::string_view text, bool asRead = false,
+                       const std::function<void(double)>& progress = {});
   iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
   iterator erase(const_iterator first, const_iterator last);
 

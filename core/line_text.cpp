@@ -210,6 +210,18 @@ char* LineText::Open(size_t pos, size_t n, size_t count) {
   return d + pos;
 }
 
+void LineText::Fill(std::string_view s, bool asRead) {
+  if (s.size() >= kMaxSize) throw std::length_error("LineText: line too long");
+  const auto size = static_cast<uint32_t>(s.size());
+  if (size) {
+    const uint32_t span = ThePool().Allocate(SpanBytes(size));
+    std::memcpy(SpanData(span), s.data(), size);
+    span_ = span;
+  }
+  size_ = size;
+  asRead_ = asRead;
+}
+
 // A write that leaves the text as it was (Enter at a line's end, say) keeps
 // it as read: only a change makes the line the user's.
 LineText& LineText::replace(size_t pos, size_t n, std::string_view s) {

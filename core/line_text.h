@@ -132,6 +132,10 @@ class LineText {
   static size_t PoolFreeBytes();
 
  private:
+  friend class LineStore;
+  // Takes s as the text of one that is empty and nobody hears of: a record
+  // the store makes as it inserts lines.
+  void Fill(std::string_view s, bool asRead);
   // Replaces n characters from pos by room for count of them, returning
   // where that room starts.
   char* Open(size_t pos, size_t n, size_t count);

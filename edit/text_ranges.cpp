@@ -8,7 +8,6 @@
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
-#include "core/text_scan.h"
 
 using edit::Normalised;
 using edit::Range;
@@ -92,25 +91,19 @@ void frmMain::DeleteSelected() {
 void frmMain::PastText(const std::string& txt) {
   if (GetSelect()) DeleteSelected();
 
-  // Only a CR LF pair breaks a line; a lone CR or LF is a character.
-  const auto n = static_cast<int32_t>(scan::CountCrLf(txt));
-  Lines.insert(Lines.begin() + CurY + 1, static_cast<size_t>(n), LineRec{});
-  // The pool rounds each line up by a few bytes; its CR LF is not kept.
-  LineText::Reserve(txt.size() + static_cast<size_t>(n) * 2);
+  // Only a CR LF pair breaks a line; a lone CR or LF is a character. The
+  // first piece joins the cursor's line, the rest come in as new lines.
+  const size_t cut = std::string_view(txt).find(kCrLf);
+  const size_t before = Lines.size();
+  if (cut != std::string_view::npos)
+    Lines.InsertLines(Lines.begin() + CurY + 1, std::string_view(txt).substr(cut + 2));
+  const auto n = static_cast<int32_t>(Lines.size() - before);
 
   const int32_t y0 = CurY;
   LineText& line = Lines[y0].Text;
   const std::string rest = Mid(line, CurX);
   line.resize(std::min(line.size(), static_cast<size_t>(std::max(CurX, 0))));
-  // Each piece goes straight into its line, without a copy in between.
-  int32_t k = 0;
-  scan::ForEachLine(txt, [&](std::string_view piece) {
-    if (k == 0)
-      line.append(piece);
-    else
-      Lines[y0 + k].Text.assign(piece);
-    ++k;
-  });
+  line.append(std::string_view(txt).substr(0, cut));
   CurY = y0 + n;
   CurX = static_cast<int32_t>(Lines[CurY].Text.size());
   Lines[CurY].Text += rest;

@@ -255,4 +255,101 @@ TEST(LineStore, ANewLineHoldsNoneOfTheStorageOfTheLineItWasMadeFrom) {
   EXPECT_EQ(Lines[50].Text.size(), 1000000u);
 }
 
+// What a watcher hears, in order: "w Y", "i Y n", "e Y n", "r".
+struct HeardWatcher : LineWatcher {
+  std::vector<std::string> heard;
+  void Writing(int32_t Y) override { heard.push_back("w " + std::to_string(Y)); }
+  void Inserting(int32_t Y, int32_t n) override {
+    heard.push_back("i " + std::to_string(Y) + " " + std::to_string(n));
+  }
+  void Erasing(int32_t Y, int32_t n) override {
+    heard.push_back("e " + std::to_string(Y) + " " + std::to_string(n));
+  }
+  void Replacing() override { heard.push_back("r"); }
+};
+
+// The lines of a text put in at once are those that inserting empty records
+// and writing each would give, as read or not, wherever the store's gap
+// lies; the watcher hears of one insert and of no writes.
+TEST(LineStore, InsertLinesGivesWhatInsertingLineByLineGives) {
+  std::mt19937 rng(20261226);
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(rng); };
+  auto line = [&] {
+    switch (pick(5)) {
+      case 0:
+        return std::string();
+      case 1:
+        return std::string(16385 + pick(3000), 'L');  // beyond the pool's spans
+      default: {
+        std::string s(pick(80), ' ');
+        for (char& c : s) c = static_cast<char>(pick(255));  // lone CRs and LFs among them
+        return s;
+      }
+    }
+  };
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::string> pieces(1 + pick(40));
+    std::string text;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      pieces[k] = line();
+      // No CR LF inside a piece, nor a CR at its end to pair with the break.
+      for (size_t c; (c = pieces[k].find("\r\n")) != std::string::npos;) pieces[k][c] = 'r';
+      while (!pieces[k].empty() && pieces[k].back() == '\r') pieces[k].pop_back();
+      if (k > 0) text += "\r\n";
+      text += pieces[k];
+    }
+    const bool asRead = pick(1) == 1;
+    // Two stores alike, their gaps somewhere in the middle.
+    Make({"a", "b", "c", "d", "e"});
+    for (size_t k = 0, m = pick(4); k < m; ++k)
+      Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(pick(Lines.size() - 1)));
+    Lines[0].Mark = 1;
+    const LineStore old = Lines;
+    const auto at = static_cast<std::ptrdiff_t>(pick(Lines.size()));
+
+    LineStore byLine = old;
+    byLine.insert(byLine.begin() + at, pieces.size(), LineRec{});
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      byLine[static_cast<size_t>(at) + k].Text.assign(pieces[k]);
+      if (asRead) byLine[static_cast<size_t>(at) + k].Text.MarkAsRead();
+    }
+
+    HeardWatcher w;
+    Lines.Watch(&w);
+    const auto it = Lines.InsertLines(Lines.begin() + at, text, asRead);
+    Lines.Watch(nullptr);
+    EXPECT_EQ(it - Lines.begin(), at);
+    EXPECT_EQ(w.heard, (std::vector<std::string>{"i " + std::to_string(at) + " " +
+                                                 std::to_string(pieces.size())}));
+    ASSERT_EQ(Lines.size(), byLine.size());
+    for (size_t i = 0; i < Lines.size(); ++i) {
+      ASSERT_EQ(Lines[i].Text, std::string_view(byLine[i].Text)) << "line " << i;
+      EXPECT_EQ(Lines[i].Text.AsRead(), byLine[i].Text.AsRead()) << "line " << i;
+      EXPECT_EQ(Lines[i].Mark, byLine[i].Mark) << "line " << i;
+      EXPECT_EQ(Lines[i].Parsed, byLine[i].Parsed) << "line " << i;
+    }
+    // The new lines are lines like any other: a write to one is heard.
+    Lines.Watch(&w);
+    Lines[static_cast<size_t>(at)].Text += "x";
+    Lines.Watch(nullptr);
+    EXPECT_EQ(w.heard.back(), "w " + std::to_string(at));
+  }
+}
+
+// A large text tells its progress as it goes, in order, below the whole.
+TEST(LineStore, InsertLinesTellsItsProgress) {
+  std::string text;
+  for (int i = 0; i < 1000000; ++i) text += "PRINT " + std::to_string(i) + "\r\n";
+  std::vector<double> told;
+  Make({""});
+  Lines.InsertLines(Lines.begin(), text, false, [&](double d) { told.push_back(d); });
+  EXPECT_EQ(Lines.size(), 1000002u);
+  EXPECT_EQ(Lines[999999].Text, "PRINT 999999");
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_GT(told.front(), 0.0);
+  EXPECT_LT(told.back(), 1.0);
+}
+
 }  // namespace
