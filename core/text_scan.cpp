@@ -48,31 +48,6 @@ size_t CountLf(std::string_view text) {
   return count;
 }
 
-size_t FindStop(std::string_view text, size_t from, bool lf, bool high, Way way) {
-  const char* const p = text.data();
-  const size_t n = text.size();
-  size_t i = from;
-#if defined(__SSE2__)
-  if (way == Way::Sse2) {
-    // A byte at or above 0x80 sets its bit of the plain mask.
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const unsigned lfBits = lf ? 0xFFFF : 0, highBits = high ? 0xFFFF : 0;
-    for (; i + 16 <= n; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const auto mask =
-          (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lfs))) & lfBits) |
-          (static_cast<unsigned>(_mm_movemask_epi8(a)) & highBits);
-      if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
-    }
-  }
-#else
-  (void)way;
-#endif
-  for (; i < n; ++i)
-    if ((lf && p[i] == '\n') || (high && static_cast<unsigned char>(p[i]) >= 0x80)) return i;
-  return n;
-}
-
 size_t SkipAscii(std::string_view text, size_t from, Way way) {
   const char* const p = text.data();
   const size_t n = text.size();

@@ -55,9 +55,6 @@ inline unsigned BreakMask(const char* p) {
 size_t CountCrLf(std::string_view text, Way way = kBest);
 // How many LFs text holds.
 size_t CountLf(std::string_view text);
-// The first byte at or after from that is an LF (with lf) or not ASCII
-// (with high); text.size() when there is none.
-size_t FindStop(std::string_view text, size_t from, bool lf, bool high, Way way = kBest);
 // The first byte at or after from that is not ASCII; text.size() when none is.
 size_t SkipAscii(std::string_view text, size_t from, Way way = kBest);
 

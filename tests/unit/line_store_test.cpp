@@ -346,9 +346,8 @@ TEST(LineStore, InsertLinesGivesWhatInsertingLineByLineGives) {
 // all: lines that reach a chunk's end move whole to the next one, and those
 // too long for a chunk get blocks of their own, the last line as well.
 TEST(LineStore, InsertLinesCutsLinesAcrossThePoolsChunks) {
-  const size_t sizes[] = {0,   1,   3,    4,    5,     15,    16,    17,    31,    32,    33,
-                          63,  64,  65,   255,  256,   257,   300,   1000,  4095,  16383, 16384,
-                          16385, 20000, 300000};
+  const size_t sizes[] = {0,  1,   3,   4,   5,   15,   16,   17,    31,    32,    33,    63,    64,
+                          65, 255, 256, 257, 300, 1000, 4095, 16383, 16384, 16385, 20000, 300000};
   std::mt19937 rng(1226);
   for (const scan::Break brk : {scan::Break::CrLf, scan::Break::Lf}) {
     std::vector<std::string> pieces;
@@ -367,7 +366,8 @@ TEST(LineStore, InsertLinesCutsLinesAcrossThePoolsChunks) {
     EXPECT_EQ(Lines[0].Text, "first");
     EXPECT_EQ(Lines.back().Text, "last");
     for (size_t k = 0; k < pieces.size(); ++k)
-      ASSERT_EQ(Lines[k + 1].Text, pieces[k]) << "line " << k << ", " << pieces[k].size() << " bytes";
+      ASSERT_EQ(Lines[k + 1].Text, pieces[k])
+          << "line " << k << ", " << pieces[k].size() << " bytes";
     // Each line owns its span: rewriting one leaves its neighbours as they are.
     for (size_t k = 1; k <= pieces.size(); k += 7) Lines[k].Text.assign(pieces[k - 1].size(), '#');
     for (size_t k = 1; k <= pieces.size(); ++k)

@@ -40,11 +40,6 @@ size_t FirstHigh(std::string_view text, size_t from) {
   return from;
 }
 
-size_t FirstStop(std::string_view text, size_t from, bool lf, bool high) {
-  const size_t atLf = lf ? std::min(text.find('\n', from), text.size()) : text.size();
-  return high ? std::min(atLf, FirstHigh(text, from)) : atLf;
-}
-
 TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
   std::mt19937 rng(1226);
   for (int round = 0; round < 4000; ++round) {
@@ -77,10 +72,6 @@ TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
                   lf)
             << at;
       }
-      for (const bool lf : {false, true})
-        for (const bool high : {false, true})
-          ASSERT_EQ(scan::FindStop(text, from, lf, high, way), FirstStop(text, from, lf, high))
-              << lf << high;
       ASSERT_EQ(scan::SkipAscii(text, from, way), FirstHigh(text, from));
     }
   }
