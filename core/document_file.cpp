@@ -70,7 +70,8 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
 
 Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   Decoded d;
-  const bool utf8 = ValidUtf8(bytes);
+  const bool ascii = scan::SkipAscii(bytes, 0) == bytes.size();
+  const bool utf8 = ascii || ValidUtf8(bytes);
   d.format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
   if (utf8 && bytes.starts_with(kBom)) {
     d.format.bom = true;
@@ -82,12 +83,15 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
   d.format.finalBreak = bytes.ends_with(lineBreak);
   if (d.format.finalBreak) bytes.remove_suffix(lineBreak.size());
 
-  // The editor joins lines with CR LF: an LF file gains a CR before each LF.
-  // Written straight into room sized beforehand: a string's append costs
-  // more than the bytes of a short line.
-  const bool lf = !d.format.crlf;
+  // Bytes that need no change are taken as they are; otherwise written
+  // straight into room sized beforehand: a string's append costs more than
+  // the bytes of a short line.
   std::string& out = d.text;
-  out.resize(bytes.size() + (lf ? scan::CountLf(bytes) : 0));
+  if (!utf8 || ascii) {
+    out.assign(bytes);
+    return d;
+  }
+  out.resize(bytes.size());
   char* const first = out.data();
   char* o = first;
   size_t told = 0;
@@ -96,24 +100,18 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress) {
       told = i;
       progress(static_cast<double>(i) / static_cast<double>(bytes.size()));
     }
-    // A run that goes over as it is: up to the next LF of an LF file, or the
-    // next character that UTF-8 spells with more than one byte.
-    const size_t end = scan::FindStop(bytes, i, lf, utf8);
+    // A run that goes over as it is: up to the next character that UTF-8
+    // spells with more than one byte.
+    const size_t end = scan::SkipAscii(bytes, i);
     std::memcpy(o, bytes.data() + i, end - i);
     o += end - i;
     i = end;
     if (i == bytes.size()) break;
-    if (bytes[i] == '\n') {
-      *o++ = '\r';
-      *o++ = '\n';
-      ++i;
-    } else {
-      char32_t cp;
-      NextCodePoint(bytes, i, cp);
-      const char ch = UnicodeToCp1252(cp);
-      if (ch == '?') ++d.replaced;
-      *o++ = ch;
-    }
+    char32_t cp;
+    NextCodePoint(bytes, i, cp);
+    const char ch = UnicodeToCp1252(cp);
+    if (ch == '?') ++d.replaced;
+    *o++ = ch;
   }
   out.resize(static_cast<size_t>(o - first));
   return d;
@@ -146,11 +144,11 @@ std::string Encode(const LineStore& lines, const Format& format,
 }
 
 void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress,
-                bool asRead) {
+                bool asRead, scan::Break brk) {
   // Straight from the text: a large file is not held a second time as a list
   // of pieces.
   into.clear();
-  into.InsertLines(into.begin(), text, asRead, progress);
+  into.InsertLines(into.begin(), text, asRead, progress, brk);
 }
 
 std::string FromUtf8(std::string_view utf8) {

@@ -21,11 +21,13 @@ struct Format {
   bool finalBreak = true;  // the last line ends with a line break too
 };
 
-// A file's text in the editor's characters, lines joined with CR LF.
+// A file's text in the editor's characters, lines joined with the file's
+// own break: an LF file's lines are cut at its LFs without a CR LF copy.
 struct Decoded {
   std::string text;
   Format format;
   int64_t replaced = 0;  // characters that Windows-1252 cannot hold, now "?"
+  scan::Break LineBreak() const { return format.crlf ? scan::Break::CrLf : scan::Break::Lf; }
 };
 
 // UTF-8 when the bytes are valid UTF-8, else Windows-1252. Only the file's
@@ -35,11 +37,11 @@ Decoded Decode(std::string_view bytes, const platform::Progress& progress = {});
 std::string Encode(const LineStore& lines, const Format& format,
                    const platform::Progress& progress = {});
 
-// Fills the store with the lines of a text that has CR LF between them, as a
-// file is loaded: only a CR LF pair ends a line. With asRead each line is
+// Fills the store with the lines of a text that has brk between them, as a
+// file is loaded: only that break ends a line. With asRead each line is
 // marked as its file has it (LineText::AsRead).
 void SplitLines(std::string_view text, LineStore& into, const platform::Progress& progress = {},
-                bool asRead = false);
+                bool asRead = false, scan::Break brk = scan::Break::CrLf);
 
 // The code point that starts at s[i], strictly as UTF-8 allows it (no
 // overlong forms, no surrogates, nothing above U+10FFFF); i moves past it.

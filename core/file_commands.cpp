@@ -77,9 +77,10 @@ void Bind(frmMain& f, const std::string& path) {
 // The document becomes this text as start-up builds the demo: the first
 // screenful coloured, the cursor at the start, nothing selected; its lines
 // are kept as read.
-void Show(frmMain& f, std::string text, const std::string& path) {
+void Show(frmMain& f, std::string text, const std::string& path,
+          scan::Break brk = scan::Break::CrLf) {
   f.SourceText = std::move(text);
-  f.SplitText(true);             // a new file's empty text reads no line
+  f.SplitText(true, brk);        // a new file's empty text reads no line
   f.SourceText = std::string();  // the lines hold it now
   f.CurX = f.CurY = f.WantX = 0;
   f.UnSelect();
@@ -153,7 +154,8 @@ void Reload(frmMain& f) {
     }
     file = docfile::Decode(bytes, shown.Part(0.4, 0.7));
     bytes = std::string();
-    docfile::SplitLines(file.text, fresh, shown.Part(0.7, 1), true);  // lines as the file has them
+    // Lines as the file has them.
+    docfile::SplitLines(file.text, fresh, shown.Part(0.7, 1), true, file.LineBreak());
     file.text = std::string();
   }
   f.Recorded(StepKind::Other, [&] { ReplaceLines(f, fresh); });
@@ -265,7 +267,7 @@ bool frmMain::OpenFile(const std::string& path) {
     DiskStamp = stamp;
     KeptStamp = FileStamp{};
     LoadProgress = shown.Part(0.7, 1);
-    Show(*this, std::move(file.text), path);
+    Show(*this, std::move(file.text), path, file.LineBreak());
     LoadProgress = nullptr;
   }
   if (FileReplaced > 0) svc.files->ShowMessage(docfile::OpenedLossy(path, FileReplaced));

@@ -29,8 +29,9 @@ class frmMain {
 
   // --- startup/: start-up, the document loader, shutdown ---
   void Form_Initialize();
-  // Lines from a file are kept as read, untidied, until the user edits them.
-  void SplitText(bool fromFile = false);
+  // Lines from a file are kept as read, untidied, until the user edits them;
+  // a file's lines are cut at its own break.
+  void SplitText(bool fromFile = false, scan::Break brk = scan::Break::CrLf);
   void Form_Unload();
 
   // --- core/: state helpers, resize ---
@@ -191,7 +192,8 @@ class frmMain {
   // A dialog or F3 chose the search text; until then F3 takes the selection or the word at the
   // cursor.
   bool SearchChosen = false;
-  // The start-up document with CR LF between lines; read once, by SplitText.
+  // The start-up document with CR LF between lines (or a file's text with its
+  // own break); read once, by SplitText.
   std::string SourceText;
   // Pixels per text line, measured from the canvas font at start-up.
   int32_t LineHeight = 0;

@@ -343,26 +343,30 @@ LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRe
 }
 
 LineStore::iterator LineStore::InsertLines(const_iterator pos, std::string_view text, bool asRead,
-                                           const std::function<void(double)>& progress) {
-  const size_t n = scan::CountCrLf(text) + 1;
+                                           const std::function<void(double)>& progress,
+                                           scan::Break brk) {
+  const size_t n = (brk == scan::Break::CrLf ? scan::CountCrLf(text) : scan::CountLf(text)) + 1;
   if (watcher_ && !mute_)
     watcher_->Inserting(static_cast<int32_t>(pos.i_), static_cast<int32_t>(n));
   Busy busy;
   OpenGap(pos.i_, n);
-  LineText::Reserve(text.size() + n * 2);  // lines rounded up, their CR LF not kept
-  // The gap's slots are empty records: each takes its text as it stands.
-  // Should the pool fail, the lines written so far stay, the rest empty.
-  LineRec* rec = &recs_[gap_];
-  size_t start = 0, told = 0;
+  LineText::Reserve(text.size() + n * 2);  // lines rounded up, their breaks not kept
+  // The gap's slots are empty records: each takes its text as it stands, a
+  // piece of whole lines at a time when progress is told. Should the pool
+  // fail, the lines written so far stay, the rest empty.
+  const std::string_view sep = scan::BreakText(brk);
+  size_t done = 0;
   try {
-    scan::ForEachLine(text, [&](std::string_view piece) {
-      if (progress && start - told >= kProgressStep) {
-        told = start;
-        progress(static_cast<double>(start) / static_cast<double>(text.size()));
-      }
-      (rec++)->Text.Fill(piece, asRead);
-      start += piece.size() + 2;
-    });
+    for (size_t start = 0;;) {
+      const size_t end = progress && text.size() - start > kProgressStep
+                             ? std::min(text.size(), text.find(sep, start + kProgressStep))
+                             : text.size();
+      done += LineText::FillLines(text.substr(start, end - start), brk, &recs_[gap_ + done].Text,
+                                  sizeof(LineRec), asRead);
+      if (end == text.size()) break;
+      start = end + sep.size();
+      progress(static_cast<double>(start) / static_cast<double>(text.size()));
+    }
   } catch (...) {
     gap_ += n;
     gapLen_ -= n;

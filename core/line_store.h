@@ -175,13 +175,14 @@ class LineStore {
   iterator insert(const_iterator pos, const LineRec& value) { return insert(pos, 1, value); }
   iterator insert(const_iterator pos, LineRec&& value);
   iterator insert(const_iterator pos, size_t n, const LineRec& value);
-  // The lines of text, which has CR LF between lines, put in at pos as new
+  // The lines of text, which has brk between lines, put in at pos as new
   // records in one pass: the watcher hears of one insert of them all, and
   // nothing of the writing of their texts, which is part of it. With asRead
   // each line is marked as its file has it. progress hears the part of text
   // done now and then.
   iterator InsertLines(const_iterator pos, std::string_view text, bool asRead = false,
-                       const std::function<void(double)>& progress = {});
+                       const std::function<void(double)>& progress = {},
+                       scan::Break brk = scan::Break::CrLf);
   iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
   iterator erase(const_iterator first, const_iterator last);
 

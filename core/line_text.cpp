@@ -25,6 +25,7 @@ using line_text_pool::SpanData;
 // chunk's index and the offset in 4-byte units; longer ones get a heap block
 // of their own, named by its slot in a table.
 constexpr uint32_t kChunkUnits = 1u << 16;
+constexpr size_t kChunkBytes = size_t{kChunkUnits} * 4;
 constexpr uint32_t kMaxChunks = 1u << 15;
 constexpr uint32_t kPooledMax = 16384;
 constexpr uint32_t kMaxSize = 1u << 31;
@@ -72,30 +73,31 @@ struct Pool {
       return span;
     }
     const uint32_t units = bytes / 4;
-    if (used + units > kChunkUnits) {
-      if (next == chunks.size()) {
-        if (chunks.size() == kMaxChunks) throw std::bad_alloc();
-        // The span at a chunk's very end keeps its readable bytes too.
-        char* c =
-            static_cast<char*>(std::malloc(size_t{kChunkUnits} * 4 + line_text_pool::kReadable));
-        if (!c) throw std::bad_alloc();
-        chunks.push_back(c);
-        line_text_pool::tables.chunks = chunks.data();
-      }
-      ++next;
-      used = 0;
-    }
+    if (used + units > kChunkUnits) NextChunk();
     const uint32_t span = static_cast<uint32_t>(next - 1) << 16 | used;
     used += units;
     ++live;
     return span;
   }
 
+  // Spans are cut from the next chunk on, a new one if none is left.
+  void NextChunk() {
+    if (next == chunks.size()) {
+      if (chunks.size() == kMaxChunks) throw std::bad_alloc();
+      // The span at a chunk's very end keeps its readable bytes too.
+      char* c = static_cast<char*>(std::malloc(kChunkBytes + line_text_pool::kReadable));
+      if (!c) throw std::bad_alloc();
+      chunks.push_back(c);
+      line_text_pool::tables.chunks = chunks.data();
+    }
+    ++next;
+    used = 0;
+  }
+
   // Unused chunks for bytes more of spans, in one block: a paste or a file
   // of a million lines asks for them once, rather than chunk by chunk as the
   // lines come. Beyond the most chunks there can be, Allocate says so.
   void Reserve(size_t bytes) {
-    constexpr size_t kChunkBytes = size_t{kChunkUnits} * 4;
     const size_t room = (chunks.size() - next) * kChunkBytes + (kChunkUnits - used) * 4;
     if (bytes <= room) return;
     const size_t more = (bytes - room + kChunkBytes - 1) / kChunkBytes;
@@ -220,6 +222,108 @@ void LineText::Fill(std::string_view s, bool asRead) {
   }
   size_ = size;
   asRead_ = asRead;
+}
+
+size_t LineText::FillLines(std::string_view text, scan::Break brk, LineText* first, size_t stride,
+                           bool asRead, scan::Way way) {
+  using scan::Break;
+  using scan::Way;
+  char* const at = reinterpret_cast<char*>(first);
+  if (way == Way::Sse2)
+    return brk == Break::CrLf ? FillRun<Way::Sse2, Break::CrLf>(text, at, stride, asRead)
+                              : FillRun<Way::Sse2, Break::Lf>(text, at, stride, asRead);
+  return brk == Break::CrLf ? FillRun<Way::Portable, Break::CrLf>(text, at, stride, asRead)
+                            : FillRun<Way::Portable, Break::Lf>(text, at, stride, asRead);
+}
+
+// The breaks of a stretch of text are found first, sixteen bytes at a time
+// and with no branch for the first two in them; then each line takes the
+// next span of the chunk spans are cut from, in order. A short line goes
+// over as two fixed stores of sixteen bytes, the bytes past it falling in
+// room no span holds yet, at most the readable bytes past the chunk's end.
+template <scan::Way kWay, scan::Break kBreak>
+size_t LineText::FillRun(std::string_view text, char* first, size_t stride, bool asRead) {
+  constexpr size_t kStep = 16, kShort = 2 * kStep, kBatch = 256;
+  constexpr size_t kBreakSize = scan::BreakSize(kBreak);
+  Pool& pool = ThePool();
+  const char* const p = text.data();
+  const size_t n = text.size();
+  char* rec = first;
+  const auto next = [&]() -> LineText& {
+    auto* t = reinterpret_cast<LineText*>(rec);
+    rec += stride;
+    return *t;
+  };
+  if (pool.used == kChunkUnits) pool.NextChunk();
+  char* base = pool.chunks[pool.next - 1];
+  char* room = base + size_t{pool.used} * 4;  // where the next span starts
+  // Kept here while the pass runs: the pool's own fields would be read again
+  // after every store of text, which could be a store to them.
+  auto chunk = static_cast<uint32_t>(pool.next - 1) << 16;
+  size_t live = 0;
+  const auto cut = [&] {
+    pool.used = static_cast<uint32_t>((room - base) / 4);
+    pool.live += live;
+    live = 0;
+  };
+  const auto move = [&] {
+    cut();
+    pool.NextChunk();
+    base = room = pool.chunks[pool.next - 1];
+    chunk = static_cast<uint32_t>(pool.next - 1) << 16;
+  };
+  size_t begin = 0;  // where in text the next line starts
+  try {
+    size_t at[kBatch + kStep];
+    // A short line's stores read up to kShort bytes from its start.
+    for (size_t i = 0; i + kStep + kShort + 1 <= n;) {
+      size_t found = 0;
+      for (; i + kStep + kShort + 1 <= n && found <= kBatch; i += kStep) {
+        const unsigned m = scan::BreakMask<kWay, kBreak>(p + i), second = m & (m - 1);
+        // A bit above the sixteen keeps the count of trailing zeros defined.
+        at[found] = i + static_cast<size_t>(std::countr_zero(m | 1u << kStep));
+        at[found + 1] = i + static_cast<size_t>(std::countr_zero(second | 1u << kStep));
+        found += (m != 0) + (second != 0);
+        for (unsigned more = second & (second - 1); more; more &= more - 1)
+          at[found++] = i + static_cast<size_t>(std::countr_zero(more));
+      }
+      for (size_t k = 0; k < found; ++k) {
+        const auto size = static_cast<uint32_t>(at[k] - begin);
+        LineText& t = next();
+        if (size <= kShort) {
+          if (room + kShort > base + kChunkBytes) move();
+          std::memcpy(room, p + begin, kStep);
+          std::memcpy(room + kStep, p + begin + kStep, kStep);
+          t.span_ = chunk | static_cast<uint32_t>((room - base) / 4);
+          live += size != 0;
+          room += SpanBytes(size);
+        } else if (size <= kPooledMax) {
+          const uint32_t bytes = SpanBytes(size);
+          if (room + bytes > base + kChunkBytes) move();
+          std::memcpy(room, p + begin, size);
+          t.span_ = chunk | static_cast<uint32_t>((room - base) / 4);
+          ++live;
+          room += bytes;
+        } else {
+          t.Fill(text.substr(begin, size), asRead);  // a block of its own
+        }
+        t.size_ = size;
+        t.asRead_ = asRead;
+        begin = at[k] + kBreakSize;
+      }
+    }
+  } catch (...) {
+    cut();
+    throw;
+  }
+  cut();
+  // The last bytes, line by line, once the pool knows what the pass cut.
+  const std::string_view brk = scan::BreakText(kBreak);
+  for (size_t end; (end = text.find(brk, begin)) != std::string_view::npos;
+       begin = end + brk.size())
+    next().Fill(text.substr(begin, end - begin), asRead);
+  next().Fill(text.substr(begin), asRead);
+  return static_cast<size_t>(rec - first) / stride;
 }
 
 // A write that leaves the text as it was (Enter at a line's end, say) keeps

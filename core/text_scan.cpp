@@ -37,38 +37,6 @@ size_t CountCrLf(std::string_view text, Way way) {
   return count;
 }
 
-size_t FindCrLfs(std::string_view text, size_t from, size_t* at, size_t room, Way way) {
-  const char* const p = text.data();
-  const size_t n = text.size();
-  size_t count = 0, i = from;
-#if defined(__SSE2__)
-  if (way == Way::Sse2) {
-    // Lines are mostly longer than eight bytes: two places are written for
-    // every sixteen bytes whether or not they are pairs, and only a third
-    // pair in them takes a branch of its own.
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; i + 17 <= n && count + 16 <= room; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-      const auto mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf))));
-      const unsigned second = mask & (mask - 1), more = second & (second - 1);
-      // A bit above the sixteen keeps the count of trailing zeros defined.
-      at[count] = i + static_cast<size_t>(std::countr_zero(mask | 0x10000u));
-      at[count + 1] = i + static_cast<size_t>(std::countr_zero(second | 0x10000u));
-      count += (mask != 0) + (second != 0);
-      for (unsigned m = more; m; m &= m - 1)
-        at[count++] = i + static_cast<size_t>(std::countr_zero(m));
-    }
-  }
-#else
-  (void)way;
-#endif
-  for (; i + 1 < n && count + 16 <= room; ++i)
-    if (p[i] == '\r' && p[i + 1] == '\n') at[count++] = i;
-  return count;
-}
-
 size_t CountLf(std::string_view text) {
   // The compiler counts this loop sixteen bytes at a time on every machine.
   size_t count = 0;
@@ -78,31 +46,6 @@ size_t CountLf(std::string_view text) {
     count += lfs;
   }
   return count;
-}
-
-size_t FindStop(std::string_view text, size_t from, bool lf, bool high, Way way) {
-  const char* const p = text.data();
-  const size_t n = text.size();
-  size_t i = from;
-#if defined(__SSE2__)
-  if (way == Way::Sse2) {
-    // A byte at or above 0x80 sets its bit of the plain mask.
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const unsigned lfBits = lf ? 0xFFFF : 0, highBits = high ? 0xFFFF : 0;
-    for (; i + 16 <= n; i += 16) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const auto mask =
-          (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lfs))) & lfBits) |
-          (static_cast<unsigned>(_mm_movemask_epi8(a)) & highBits);
-      if (mask) return i + static_cast<size_t>(std::countr_zero(mask));
-    }
-  }
-#else
-  (void)way;
-#endif
-  for (; i < n; ++i)
-    if ((lf && p[i] == '\n') || (high && static_cast<unsigned char>(p[i]) >= 0x80)) return i;
-  return n;
 }
 
 size_t SkipAscii(std::string_view text, size_t from, Way way) {

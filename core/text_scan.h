@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scan {
 
@@ -16,33 +19,42 @@ inline constexpr Way kBest = Way::Sse2;
 inline constexpr Way kBest = Way::Portable;
 #endif
 
-// Where the CR LF pairs at or after from start, in order, written to at: as
-// many as there are or fit, stopping once fewer than 16 places are left. At
-// least one while there is one and room holds 16 or more.
-size_t FindCrLfs(std::string_view text, size_t from, size_t* at, size_t room, Way way = kBest);
+// What ends a line: CR LF, as the editor joins lines, or the LF of a file
+// that has them.
+enum class Break { CrLf, Lf };
+constexpr size_t BreakSize(Break b) {
+  return b == Break::CrLf ? 2 : 1;
+}
+constexpr std::string_view BreakText(Break b) {
+  return b == Break::CrLf ? "\r\n" : "\n";
+}
 
-// f(line) for each line of a text that has CR LF between lines, in order:
-// one more than there are pairs.
-template <class F>
-void ForEachLine(std::string_view text, F&& f, Way way = kBest) {
-  constexpr size_t kRoom = 1024;
-  size_t at[kRoom];
-  size_t start = 0;
-  for (size_t found; (found = FindCrLfs(text, start, at, kRoom, way)) != 0;)
-    for (size_t k = 0; k < found; ++k) {
-      f(text.substr(start, at[k] - start));
-      start = at[k] + 2;
+// Bit k set where a line break starts at p[k], for sixteen bytes; a CR LF
+// reads the seventeenth byte too.
+template <Way kWay, Break kBreak>
+inline unsigned BreakMask(const char* p) {
+#if defined(__SSE2__)
+  if constexpr (kWay == Way::Sse2) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if constexpr (kBreak == Break::Lf) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8('\n'))));
+    } else {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+          _mm_cmpeq_epi8(a, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
     }
-  f(text.substr(start));
+  }
+#endif
+  unsigned m = 0;
+  for (size_t k = 0; k < 16; ++k)
+    m |= unsigned{kBreak == Break::Lf ? p[k] == '\n' : p[k] == '\r' && p[k + 1] == '\n'} << k;
+  return m;
 }
 
 // How many CR LF pairs text holds.
 size_t CountCrLf(std::string_view text, Way way = kBest);
 // How many LFs text holds.
 size_t CountLf(std::string_view text);
-// The first byte at or after from that is an LF (with lf) or not ASCII
-// (with high); text.size() when there is none.
-size_t FindStop(std::string_view text, size_t from, bool lf, bool high, Way way = kBest);
 // The first byte at or after from that is not ASCII; text.size() when none is.
 size_t SkipAscii(std::string_view text, size_t from, Way way = kBest);
 

@@ -63,8 +63,8 @@ void frmMain::Form_Initialize() {
   modKeybHook::HookCanvas(svc.host->CanvasHandle());
 }
 
-void frmMain::SplitText(bool fromFile) {
-  docfile::SplitLines(SourceText, Lines, LoadProgress, fromFile);
+void frmMain::SplitText(bool fromFile, scan::Break brk) {
+  docfile::SplitLines(SourceText, Lines, LoadProgress, fromFile, brk);
   if (SourceText.empty()) return;
   if (BoxHeight == 0) BoxHeight = pc.Height();
   if (LineHeight == 0) LineHeight = static_cast<int32_t>(std::lrint(pc.TextHeight("0")));

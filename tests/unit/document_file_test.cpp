@@ -9,14 +9,14 @@ using docfile::Encoding;
 
 namespace {
 
-// The lines of a text joined with CR LF, as the editor splits them.
-LineStore Split(const std::string& text) {
+// The lines of a text joined with brk, as the editor splits them.
+LineStore Split(const std::string& text, std::string_view brk = "\r\n") {
   LineStore lines;
   lines.emplace_back();
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\r\n") == 0) {
+    if (text.compare(i, brk.size(), brk) == 0) {
       lines.emplace_back();
-      ++i;
+      i += brk.size() - 1;
     } else {
       lines.back().Text.push_back(text[i]);
     }
@@ -55,7 +55,8 @@ TEST(DocumentFile, LoadThenSaveGivesBackEveryByte) {
   for (const auto& [name, bytes] : cases) {
     const docfile::Decoded d = docfile::Decode(bytes);
     EXPECT_EQ(d.replaced, 0) << name;
-    EXPECT_EQ(docfile::Encode(Split(d.text), d.format), bytes) << name;
+    EXPECT_EQ(docfile::Encode(Split(d.text, scan::BreakText(d.LineBreak())), d.format), bytes)
+        << name;
   }
 }
 
@@ -67,14 +68,14 @@ TEST(DocumentFile, DecodesTextAndRemembersHowItWasWritten) {
     int64_t replaced;
   };
   const std::vector<Case> cases = {
-      {"a\nb", "a\r\nb", Encoding::Utf8, false, false, false, 0},
+      {"a\nb", "a\nb", Encoding::Utf8, false, false, false, 0},
       {"a\r\nb\r\n", "a\r\nb", Encoding::Utf8, false, true, true, 0},
       {"a\r\nb\n", "a\r\nb\n", Encoding::Utf8, false, true, false, 0},
-      {"a\nb\r\n", "a\r\nb\r", Encoding::Utf8, false, false, true, 0},
+      {"a\nb\r\n", "a\nb\r", Encoding::Utf8, false, false, true, 0},
       {"no break", "no break", Encoding::Utf8, false, false, false, 0},
       {"", "", Encoding::Utf8, false, false, false, 0},
       {"\n", "", Encoding::Utf8, false, false, true, 0},
-      {"\n\n", "\r\n", Encoding::Utf8, false, false, true, 0},
+      {"\n\n", "\n", Encoding::Utf8, false, false, true, 0},
       {"caf\xC3\xA9", "caf\xE9", Encoding::Utf8, false, false, false, 0},
       {"caf\xE9", "caf\xE9", Encoding::Cp1252, false, false, false, 0},
       {"\xE2\x82\xAC \xC5\xB8", "\x80 \x9F", Encoding::Utf8, false, false, false, 0},
@@ -106,7 +107,7 @@ TEST(DocumentFile, WritesEachLineInTheFormatsEncoding) {
   EXPECT_EQ(docfile::Encode(Split(""), fresh), "\n");
   // Characters read as "?" are written as "?".
   const docfile::Decoded lossy = docfile::Decode("\xD0\xB6\n");
-  EXPECT_EQ(docfile::Encode(Split(lossy.text), lossy.format), "?\n");
+  EXPECT_EQ(docfile::Encode(Split(lossy.text, "\n"), lossy.format), "?\n");
 }
 
 TEST(DocumentFile, EveryCharacterOfTheSetSurvivesUtf8) {

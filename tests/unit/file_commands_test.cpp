@@ -70,6 +70,8 @@ TEST_F(FileTest, SavingWithoutAnEditGivesBackTheFile) {
       {"only line breaks", "\r\n\r\n\r\n"},
       {"NUL bytes", std::string("' a\0b\n\0\n", 8)},
       {"lone CR", "' a\rb\n"},
+      {"plain ASCII LF", "Print 1\n\nEnd\n"},
+      {"a CR LF inside an LF file", "' a\nb\r\nc\n"},
   };
   for (const auto& [name, bytes] : cases) {
     Open("/p/round.bas", bytes);
@@ -83,6 +85,10 @@ TEST_F(FileTest, ALoneCrStaysInItsLine) {
   Open("/p/cr.bas", "' a\rb\n' c");
   ASSERT_EQ(modSTR::LineCount(), 2);
   EXPECT_EQ(ed.Text(0), "' a\rb");
+  // Only an LF file's LF breaks its lines: a CR before one stays in its line.
+  Open("/p/lf.bas", "' a\nb\r\nc");
+  ASSERT_EQ(modSTR::LineCount(), 3);
+  EXPECT_EQ(ed.Text(1), "b\r");
 }
 
 TEST_F(FileTest, CtrlSWritesTheEditInTheFilesFormat) {

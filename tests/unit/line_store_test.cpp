@@ -287,16 +287,21 @@ TEST(LineStore, InsertLinesGivesWhatInsertingLineByLineGives) {
       }
     }
   };
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 400; ++round) {
+    const scan::Break brk = round % 2 ? scan::Break::Lf : scan::Break::CrLf;
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<std::string> pieces(1 + pick(40));
     std::string text;
     for (size_t k = 0; k < pieces.size(); ++k) {
       pieces[k] = line();
-      // No CR LF inside a piece, nor a CR at its end to pair with the break.
-      for (size_t c; (c = pieces[k].find("\r\n")) != std::string::npos;) pieces[k][c] = 'r';
-      while (!pieces[k].empty() && pieces[k].back() == '\r') pieces[k].pop_back();
-      if (k > 0) text += "\r\n";
+      if (brk == scan::Break::Lf) {
+        std::replace(pieces[k].begin(), pieces[k].end(), '\n', 'n');
+      } else {
+        // No CR LF inside a piece, nor a CR at its end to pair with the break.
+        for (size_t c; (c = pieces[k].find("\r\n")) != std::string::npos;) pieces[k][c] = 'r';
+        while (!pieces[k].empty() && pieces[k].back() == '\r') pieces[k].pop_back();
+      }
+      if (k > 0) text += scan::BreakText(brk);
       text += pieces[k];
     }
     const bool asRead = pick(1) == 1;
@@ -317,7 +322,7 @@ TEST(LineStore, InsertLinesGivesWhatInsertingLineByLineGives) {
 
     HeardWatcher w;
     Lines.Watch(&w);
-    const auto it = Lines.InsertLines(Lines.begin() + at, text, asRead);
+    const auto it = Lines.InsertLines(Lines.begin() + at, text, asRead, {}, brk);
     Lines.Watch(nullptr);
     EXPECT_EQ(it - Lines.begin(), at);
     EXPECT_EQ(w.heard, (std::vector<std::string>{"i " + std::to_string(at) + " " +
@@ -334,6 +339,40 @@ TEST(LineStore, InsertLinesGivesWhatInsertingLineByLineGives) {
     Lines[static_cast<size_t>(at)].Text += "x";
     Lines.Watch(nullptr);
     EXPECT_EQ(w.heard.back(), "w " + std::to_string(at));
+  }
+}
+
+// Lines of every size the pool rounds differently, several of its chunks in
+// all: lines that reach a chunk's end move whole to the next one, and those
+// too long for a chunk get blocks of their own, the last line as well.
+TEST(LineStore, InsertLinesCutsLinesAcrossThePoolsChunks) {
+  const size_t sizes[] = {0,  1,   3,   4,   5,   15,   16,   17,    31,    32,    33,    63,    64,
+                          65, 255, 256, 257, 300, 1000, 4095, 16383, 16384, 16385, 20000, 300000};
+  std::mt19937 rng(1226);
+  for (const scan::Break brk : {scan::Break::CrLf, scan::Break::Lf}) {
+    std::vector<std::string> pieces;
+    std::string text;
+    for (size_t total = 0; total < (size_t{3} << 20);) {
+      std::string piece(sizes[rng() % std::size(sizes)], ' ');
+      for (char& c : piece) c = static_cast<char>('!' + rng() % 90);
+      total += piece.size();
+      if (!pieces.empty()) text += scan::BreakText(brk);
+      text += piece;
+      pieces.push_back(std::move(piece));
+    }
+    Make({"first", "last"});
+    Lines.InsertLines(Lines.begin() + 1, text, false, {}, brk);
+    ASSERT_EQ(Lines.size(), pieces.size() + 2);
+    EXPECT_EQ(Lines[0].Text, "first");
+    EXPECT_EQ(Lines.back().Text, "last");
+    for (size_t k = 0; k < pieces.size(); ++k)
+      ASSERT_EQ(Lines[k + 1].Text, pieces[k])
+          << "line " << k << ", " << pieces[k].size() << " bytes";
+    // Each line owns its span: rewriting one leaves its neighbours as they are.
+    for (size_t k = 1; k <= pieces.size(); k += 7) Lines[k].Text.assign(pieces[k - 1].size(), '#');
+    for (size_t k = 1; k <= pieces.size(); ++k)
+      ASSERT_EQ(Lines[k].Text, k % 7 == 1 ? std::string(pieces[k - 1].size(), '#') : pieces[k - 1])
+          << "line " << k - 1;
   }
 }
 

@@ -40,11 +40,6 @@ size_t FirstHigh(std::string_view text, size_t from) {
   return from;
 }
 
-size_t FirstStop(std::string_view text, size_t from, bool lf, bool high) {
-  const size_t atLf = lf ? std::min(text.find('\n', from), text.size()) : text.size();
-  return high ? std::min(atLf, FirstHigh(text, from)) : atLf;
-}
-
 TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
   std::mt19937 rng(1226);
   for (int round = 0; round < 4000; ++round) {
@@ -59,37 +54,26 @@ TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
       ASSERT_EQ(scan::CountCrLf(text, way), want.size() - 1);
       ASSERT_EQ(scan::CountLf(text),
                 static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
-      std::vector<std::string> got;
-      scan::ForEachLine(
-          text, [&](std::string_view line) { got.emplace_back(line); }, way);
-      ASSERT_EQ(got, want);
-      for (const bool lf : {false, true})
-        for (const bool high : {false, true})
-          ASSERT_EQ(scan::FindStop(text, from, lf, high, way), FirstStop(text, from, lf, high))
-              << lf << high;
+      // The breaks in each sixteen bytes, as the chunks of a pass see them.
+      for (size_t at = 0; at + 17 <= text.size(); ++at) {
+        unsigned crlf = 0, lf = 0;
+        for (size_t k = 0; k < 16; ++k) {
+          crlf |= unsigned{text.compare(at + k, 2, "\r\n") == 0} << k;
+          lf |= unsigned{text[at + k] == '\n'} << k;
+        }
+        const char* p = text.data() + at;
+        const bool sse2 = way == scan::Way::Sse2;
+        ASSERT_EQ((sse2 ? scan::BreakMask<scan::Way::Sse2, scan::Break::CrLf>(p)
+                        : scan::BreakMask<scan::Way::Portable, scan::Break::CrLf>(p)),
+                  crlf)
+            << at;
+        ASSERT_EQ((sse2 ? scan::BreakMask<scan::Way::Sse2, scan::Break::Lf>(p)
+                        : scan::BreakMask<scan::Way::Portable, scan::Break::Lf>(p)),
+                  lf)
+            << at;
+      }
       ASSERT_EQ(scan::SkipAscii(text, from, way), FirstHigh(text, from));
     }
-  }
-}
-
-TEST(TextScan, PairsAreFoundInBatchesThatFitTheRoomGiven) {
-  // Nothing but pairs and short lines: more than a batch holds, and more
-  // than two pairs in a chunk, which takes the branch of its own.
-  std::string text;
-  for (int k = 0; k < 3000; ++k) text += k % 3 ? "\r\n" : "ab\r\n";
-  for (const scan::Way way : kWays) {
-    std::vector<size_t> at(40);
-    size_t from = 0, total = 0;
-    for (size_t found; (found = scan::FindCrLfs(text, from, at.data(), at.size(), way)) != 0;) {
-      ASSERT_LE(found, at.size());
-      for (size_t k = 0; k < found; ++k) {
-        ASSERT_EQ(text.compare(at[k], 2, "\r\n"), 0);
-        ASSERT_EQ(text.find("\r\n", from), at[k]);  // none skipped
-        from = at[k] + 2;
-      }
-      total += found;
-    }
-    EXPECT_EQ(total, 3000u);
   }
 }
 
