@@ -196,6 +196,46 @@ TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
   EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\r\n\r\nthree\rfour");
 }
 
+TEST_F(ClipboardTest, TheOwnCopyPastesAsCopiedAndOthersReadItsUtf8) {
+  // Other readers get the UTF-8 with LF between lines, as they always have;
+  // a paste here takes the copy's own bytes, even those the clipboard's
+  // line breaks would not bring back (an LF alone in a line, CR CR LF).
+  std::string every;
+  for (int c = 0; c < 256; ++c) every.push_back(static_cast<char>(c));
+  const std::string texts[] = {"one\r\ntwo\r\n\r\nthree\rfour", every, "x\r\r\ny\r",
+                               "caf\xE9 \x80\r\n" + std::string(100, 'a') + "\x93q\x94\r\n"};
+  QtHost& host = window->Host();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const std::string& text : texts) {
+    host.SetClipboardText(text);
+    EXPECT_EQ(host.ClipboardText(), text);
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList({QStringLiteral("text/plain"),
+                                            QStringLiteral("application/x-tidybas-copy")}));
+    EXPECT_EQ(data->data(QStringLiteral("text/plain")), QtUtf8(text));
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8(QtUtf8(text)));
+    EXPECT_TRUE(data->data(QStringLiteral("application/x-tidybas-copy")).isEmpty());
+    EXPECT_EQ(host.ClipboardText(), text);
+  }
+}
+
+TEST_F(ClipboardTest, WhatComesAfterTheOwnCopyIsPastedInstead) {
+  QtHost& host = window->Host();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Another program's text.
+  host.SetClipboardText("mine\r\n");
+  clipboard->setText(QString::fromUtf8("theirs\nCaf\xC3\xA9"));
+  EXPECT_EQ(host.ClipboardText(), "theirs\r\nCaf\xE9");
+  // Another editor's copy, as it reaches this one: marked, read from its bytes.
+  host.SetClipboardText("mine\r\n");
+  auto* other = new QMimeData;
+  other->setData(QStringLiteral("text/plain"), QByteArray("one\ntwo\rthree \xC3\xA9"));
+  other->setData(QStringLiteral("application/x-tidybas-copy"), QByteArray());
+  clipboard->setMimeData(other);
+  EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\rthree \xE9");
+}
+
 TEST_F(ClipboardTest, TextFromOtherProgramsIsConverted) {
   QtHost& host = window->Host();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("\nCafé\r\nжar\n"));
