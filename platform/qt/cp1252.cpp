@@ -131,78 +131,92 @@ void Mark(const char* p, Marked& m) {
 }
 
 // Units from i up to end (one more where a surrogate pair straddles it) as
-// bytes at o, which returns its end; with crlf, an LF that no CR comes before
-// becomes CR LF. Sixteen units at a time while they are ASCII: each chunk's
-// bytes are stored whole, and the CRs that go in shift the rest of the chunk
-// along, so up to 2 * kChunk bytes beyond the end may be written; the
-// last 2 * kChunk units are done one by one.
-template <scan::Way kWay, class Unit>
-char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, bool crlf, char* first, char* o) {
+// bytes at o, which returns its end; with kCrLf, an LF that no CR comes
+// before becomes CR LF. Sixteen units at a time while they are ASCII: each
+// chunk's bytes are stored whole, and the CRs that go in shift the rest of
+// the chunk along, so up to 2 * kChunk bytes beyond the end may be written;
+// the last 2 * kChunk units are done one by one.
+template <scan::Way kWay, bool kCrLf, class Unit>
+char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, char* first, char* o) {
   // Nothing just stored is read back, which would wait for the store: the
   // units after a chunk are narrowed again for the bytes a CR shifts, and
   // whether the byte before a chunk is a CR is kept from the chunk before.
   unsigned afterCrBefore = o != first && o[-1] == '\r';
+  // The CRs that go in before the LFs among the first `ascii` units of the
+  // chunk at i, whose bytes are stored at o; how many. A chunk ends in its
+  // last unit, or in the byte of a character beyond ASCII, which is never a
+  // CR.
+  const auto crs = [&](const Marks& m, size_t ascii) -> size_t {
+    const unsigned afterCr = m.cr << 1 | afterCrBefore;
+    afterCrBefore = ascii == kChunk ? m.cr >> (kChunk - 1) & 1 : 0;
+    const unsigned want = m.lf & ~afterCr & ((1u << ascii) - 1);
+    // Lines are mostly longer than a chunk: the first CR goes in without a
+    // branch, at the chunk's end (where the next chunk's bytes go) if there
+    // is none; only more than one takes the loop.
+    const auto k = static_cast<size_t>(std::countr_zero(want | 1u << kChunk));
+    size_t added = want != 0;
+    o[k] = '\r';
+    Narrow<kWay>(p + i + k, o + k + added);
+    for (unsigned more = want & (want - 1); more; more &= more - 1) {
+      const auto j = static_cast<size_t>(std::countr_zero(more));
+      o[j + added] = '\r';
+      ++added;
+      Narrow<kWay>(p + i + j, o + j + added);
+    }
+    return added;
+  };
   while (i + 2 * kChunk <= end) {
     const Marks m = Narrow<kWay>(p + i, o);
-    const size_t ascii = m.high ? static_cast<size_t>(std::countr_zero(m.high)) : kChunk;
-    size_t added = 0;
-    if (crlf) {
-      const unsigned afterCr = m.cr << 1 | afterCrBefore;
-      // A chunk ends in its last unit, or in the byte of a character beyond
-      // ASCII, which is never a CR.
-      afterCrBefore = ascii == kChunk ? m.cr >> (kChunk - 1) & 1 : 0;
-      const unsigned want = m.lf & ~afterCr & ((1u << ascii) - 1);
-      // Lines are mostly longer than a chunk: the first CR goes in without a
-      // branch, at the chunk's end (where the next chunk's bytes go) if there
-      // is none; only more than one takes the loop.
-      const auto k = static_cast<size_t>(std::countr_zero(want | 1u << kChunk));
-      added = want != 0;
-      o[k] = '\r';
-      Narrow<kWay>(p + i + k, o + k + added);
-      for (unsigned more = want & (want - 1); more; more &= more - 1) {
-        const auto j = static_cast<size_t>(std::countr_zero(more));
-        o[j + added] = '\r';
-        ++added;
-        Narrow<kWay>(p + i + j, o + j + added);
-      }
+    // A chunk all ASCII moves i on by the same step every time, so the next
+    // chunk is loaded without waiting for this one's marks.
+    if (m.high == 0) [[likely]] {
+      const size_t added = kCrLf ? crs(m, kChunk) : 0;
+      o += kChunk + added;
+      i += kChunk;
+      continue;
     }
+    const auto ascii = static_cast<size_t>(std::countr_zero(m.high));
+    const size_t added = kCrLf ? crs(m, ascii) : 0;
     o += ascii + added;
     i += ascii;
-    if (ascii < kChunk) *o++ = One(p, i, n);  // never an LF
+    *o++ = One(p, i, n);  // never an LF
   }
   while (i < end) {
-    if (crlf && p[i] == u'\n' && (o == first || o[-1] != '\r')) *o++ = '\r';
+    if (kCrLf && p[i] == u'\n' && (o == first || o[-1] != '\r')) *o++ = '\r';
     *o++ = One(p, i, n);
   }
   return o;
 }
 
-// Each character's byte, lines joined with CR LF where crlf. A block of
+// Each character's byte, lines joined with CR LF with kCrLf. A block of
 // units takes at most twice as many bytes; the room is guessed for lines
 // longer than sixteen characters and grown for a text of shorter ones.
-template <class Unit>
-std::string Encode(const Unit* p, size_t n, bool crlf, scan::Way way) {
+template <bool kCrLf, class Unit>
+std::string Encode(const Unit* p, size_t n, scan::Way way) {
   constexpr size_t kBlock = 16384, kSlack = 2 * kChunk;
-  std::string out(n + (crlf ? n / 16 + 2 * kBlock : 0) + kSlack, '\0');
+  std::string out(n + (kCrLf ? n / 16 + 2 * kBlock : 0) + kSlack, '\0');
   size_t used = 0;
   for (size_t i = 0; i < n;) {
     const size_t end = std::min(n, i + kBlock);
-    // Room too for the character that straddles the block's end.
-    if (const size_t need = used + (crlf ? 2 : 1) * (end - i) + 4 + kSlack; need > out.size())
+    // A unit takes at most one byte, or two with CR LF; a pair straddling the
+    // block's end is one byte for two units. Without CR LF, the room made
+    // for the whole text is always enough.
+    if (const size_t need = used + (kCrLf ? 2 : 1) * (end - i) + kSlack; need > out.size())
       out.resize(std::max(need, 2 * out.size()));
     char* const first = out.data();
     char* const o = way == scan::Way::Sse2
-                        ? EncodeRun<scan::Way::Sse2>(p, i, end, n, crlf, first, first + used)
-                        : EncodeRun<scan::Way::Portable>(p, i, end, n, crlf, first, first + used);
+                        ? EncodeRun<scan::Way::Sse2, kCrLf>(p, i, end, n, first, first + used)
+                        : EncodeRun<scan::Way::Portable, kCrLf>(p, i, end, n, first, first + used);
     used = static_cast<size_t>(o - first);
   }
   out.resize(used);
   return out;
 }
 
-std::string Encode(const QString& text, bool crlf, scan::Way way) {
-  return Encode(reinterpret_cast<const char16_t*>(text.constData()),
-                static_cast<size_t>(text.size()), crlf, way);
+template <bool kCrLf>
+std::string Encode(const QString& text, scan::Way way) {
+  return Encode<kCrLf>(reinterpret_cast<const char16_t*>(text.constData()),
+                       static_cast<size_t>(text.size()), way);
 }
 
 // The UTF-16 units of bytes.
@@ -223,24 +237,37 @@ char* ToUtf8(std::string_view text, char* o) {
   const size_t n = text.size();
   Marked m;
   size_t i = 0;
-  while (i + 2 * kChunk + 1 <= n) {
-    Mark<kWay>(p + i, m);
-    const size_t ascii = m.high ? static_cast<size_t>(std::countr_zero(m.high)) : kChunk;
-    std::memcpy(o, p + i, kChunk);
-    // The first CR is dropped without a branch, at the chunk's end (where
-    // the next chunk's bytes go) if there is none; only more take the loop.
-    const unsigned drop = m.crlf & ((1u << ascii) - 1);
-    const auto first = static_cast<size_t>(std::countr_zero(drop | 1u << kChunk));
-    std::memcpy(o + first, p + i + first + 1, kChunk);
+  // Drops the CR of each pair marked in drop from the chunk at from, whose
+  // bytes are stored at to; how many. The first goes without a branch, at
+  // the chunk's end (where the next chunk's bytes go) if there is none; only
+  // more take the loop.
+  const auto drops = [](const char* from, unsigned drop, char* to) -> size_t {
+    const auto k = static_cast<size_t>(std::countr_zero(drop | 1u << kChunk));
+    std::memcpy(to + k, from + k + 1, kChunk);
     size_t dropped = drop != 0;
     for (unsigned more = drop & (drop - 1); more; more &= more - 1) {
-      const auto k = static_cast<size_t>(std::countr_zero(more));
-      std::memcpy(o + k - dropped, p + i + k + 1, kChunk);
+      const auto j = static_cast<size_t>(std::countr_zero(more));
+      std::memcpy(to + j - dropped, from + j + 1, kChunk);
       ++dropped;
     }
+    return dropped;
+  };
+  while (i + 2 * kChunk + 1 <= n) {
+    Mark<kWay>(p + i, m);
+    std::memcpy(o, p + i, kChunk);
+    // A chunk all ASCII moves i on by the same step every time, so the next
+    // chunk is loaded without waiting for this one's marks.
+    if (m.high == 0) [[likely]] {
+      const size_t dropped = drops(p + i, m.crlf, o);
+      o += kChunk - dropped;
+      i += kChunk;
+      continue;
+    }
+    const auto ascii = static_cast<size_t>(std::countr_zero(m.high));
+    const size_t dropped = drops(p + i, m.crlf & ((1u << ascii) - 1), o);
     o += ascii - dropped;
     i += ascii;
-    if (ascii < kChunk) o = Cp1252ToUtf8(static_cast<unsigned char>(p[i++]), o);
+    o = Cp1252ToUtf8(static_cast<unsigned char>(p[i++]), o);
   }
   for (; i < n; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
@@ -250,6 +277,32 @@ char* ToUtf8(std::string_view text, char* o) {
       *o++ = '\r';  // a CR of its own stays; CR LF becomes LF
   }
   return o;
+}
+
+// How many bytes of text are beyond ASCII.
+template <scan::Way kWay>
+size_t CountHigh(std::string_view text) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t count = 0, i = 0;
+#if defined(__SSE2__)
+  if constexpr (kWay == scan::Way::Sse2) {
+    // A byte beyond ASCII is negative as a signed one and takes one from its
+    // counter, which are added up before 255 chunks could wrap them.
+    const __m128i zero = _mm_setzero_si128();
+    while (i + kChunk <= n) {
+      __m128i counts = zero;
+      for (int step = 0; step < 255 && i + kChunk <= n; ++step, i += kChunk)
+        counts = _mm_sub_epi8(
+            counts, _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+      const __m128i sums = _mm_sad_epu8(counts, zero);
+      count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+  }
+#endif
+  for (; i < n; ++i) count += static_cast<unsigned char>(p[i]) >= 0x80;
+  return count;
 }
 
 }  // namespace
@@ -267,22 +320,22 @@ char FromUnicode(char32_t c) {
 }
 
 std::string FromUnicode(const QString& text, scan::Way way) {
-  return Encode(text, false, way);
+  return Encode<false>(text, way);
 }
 
 std::string FromClipboard(const QString& text, scan::Way way) {
-  return Encode(text, true, way);
+  return Encode<true>(text, way);
 }
 
 std::string FromOwnCopy(std::string_view utf8, scan::Way way) {
-  return Encode(utf8.data(), utf8.size(), true, way);
+  return Encode<true>(utf8.data(), utf8.size(), way);
 }
 
 QByteArray ToClipboard(std::string_view text, scan::Way way) {
   // Room for three bytes of UTF-8 per byte beyond ASCII; room never written
   // to costs no memory.
-  size_t high = 0;
-  for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80;
+  const size_t high = way == scan::Way::Sse2 ? CountHigh<scan::Way::Sse2>(text)
+                                             : CountHigh<scan::Way::Portable>(text);
   QByteArray out(static_cast<qsizetype>(text.size() + 2 * high + 2 * kChunk), Qt::Uninitialized);
   char* const o = way == scan::Way::Sse2 ? ToUtf8<scan::Way::Sse2>(text, out.data())
                                          : ToUtf8<scan::Way::Portable>(text, out.data());

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "core/frm_main.h"
@@ -351,20 +352,42 @@ namespace {
 // editor's characters, read back from the bytes rather than through the
 // UTF-16 that Qt would decode them to.
 const QString kOwnCopy = QStringLiteral("application/x-tidybas-copy");
+const QString kPlainText = QStringLiteral("text/plain");
 
-QMimeData* OwnCopy(const std::string& text) {
-  auto* data = new QMimeData;
-  data->setData(QStringLiteral("text/plain"), cp1252::ToClipboard(text));
-  data->setData(kOwnCopy, QByteArray());
-  return data;
-}
+// A copy made here keeps the editor's own text (CR LF between lines,
+// Windows-1252), which a paste here takes as it is while the clipboard is
+// still this one; the UTF-8 plain text is made only when it is asked for
+// (by another program, or by Qt for one), and then once.
+class OwnCopy final : public QMimeData {
+ public:
+  explicit OwnCopy(const std::string& text) : text_(text) {}
+  const std::string& Text() const { return text_; }
+  QStringList formats() const override { return {kPlainText, kOwnCopy}; }
+
+ protected:
+  QVariant retrieveData(const QString& format, QMetaType) const override {
+    if (format == kOwnCopy) return QByteArray();
+    if (format != kPlainText) return {};
+    if (!utf8_) utf8_ = cp1252::ToClipboard(text_);
+    return *utf8_;
+  }
+
+ private:
+  std::string text_;
+  mutable std::optional<QByteArray> utf8_;
+};
 
 }  // namespace
 
 std::string QtHost::ClipboardText() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (const QMimeData* data = clipboard->mimeData(); data && data->hasFormat(kOwnCopy)) {
-    const QByteArray utf8 = data->data(QStringLiteral("text/plain"));
+  const QMimeData* data = clipboard->mimeData();
+  // While the clipboard is still ours, Qt hands back the object it was
+  // given; it deletes it once the clipboard changes, so nothing of it is kept.
+  if (const auto* own = dynamic_cast<const OwnCopy*>(data)) return own->Text();
+  // Another editor's copy.
+  if (data && data->hasFormat(kOwnCopy)) {
+    const QByteArray utf8 = data->data(kPlainText);
     return cp1252::FromOwnCopy(
         std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
   }
@@ -378,13 +401,13 @@ void QtHost::ClearClipboard() {
 void QtHost::SetClipboardText(const std::string& text) {
   // Plain text as UTF-8 bytes: Qt hands other programs UTF-8 anyway, and
   // this saves building the UTF-16 of it.
-  QGuiApplication::clipboard()->setMimeData(OwnCopy(text));
+  QGuiApplication::clipboard()->setMimeData(new OwnCopy(text));
 }
 
 void QtHost::SetPrimarySelection(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection()) return;
-  clipboard->setMimeData(OwnCopy(text), QClipboard::Selection);
+  clipboard->setMimeData(new OwnCopy(text), QClipboard::Selection);
 }
 
 int16_t QtHost::GetKeyState(int vk) {

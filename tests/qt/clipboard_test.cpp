@@ -57,18 +57,31 @@ TEST(Cp1252Test, ALongClipboardTextConvertsTheSameAtEveryPosition) {
   EXPECT_EQ(cp1252::FromClipboard(in), want);
 }
 
+// What the clipboard gets for the editor's text, made by Qt's own conversion.
+QByteArray QtUtf8(const std::string& text) {
+  return cp1252::ToUnicode(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8();
+}
+
 TEST(Cp1252Test, TheClipboardTextIsTheSameWhereverBreaksAndHighBytesFall) {
   // Runs of plain letters of every length between CR LF, lone CR, lone LF
   // and bytes beyond ASCII, checked against Qt's own conversion.
   const std::string_view pieces[] = {"\r\n", "\r", "\n", "\x80", "\xE9\r\n", "\xFF"};
   std::string text;
   for (int k = 0; k < 3000; ++k) text += std::string(k % 19, 'a') + std::string(pieces[k % 6]);
-  const auto reference = [](const std::string& t) {
-    return cp1252::ToUnicode(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8();
-  };
-  EXPECT_EQ(cp1252::ToClipboard(text), reference(text));
+  EXPECT_EQ(cp1252::ToClipboard(text), QtUtf8(text));
   for (size_t n = 0; n < 200; ++n)
-    ASSERT_EQ(cp1252::ToClipboard(text.substr(n, 23)), reference(text.substr(n, 23))) << n;
+    ASSERT_EQ(cp1252::ToClipboard(text.substr(n, 23)), QtUtf8(text.substr(n, 23))) << n;
+}
+
+TEST(Cp1252Test, ATextOfCharactersThatTakeThreeBytesGoesOutWhole) {
+  // A "€" is three bytes of UTF-8, the most a byte of the editor's can take:
+  // the room for them is counted ahead, sixteen bytes at a time and more than
+  // 255 times sixteen.
+  for (const size_t n : {1, 15, 16, 17, 40, 4080, 4097, 10'000}) {
+    const std::string euros(n, '\x80');
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
+      ASSERT_EQ(cp1252::ToClipboard(euros, way), QtUtf8(euros)) << n;
+  }
 }
 
 // The text of a unit at a time, as plainly as it can be said: what the fast
@@ -89,8 +102,8 @@ std::string OneByOne(const QString& text, bool crlf) {
 }
 
 // Texts mostly of runs of ASCII, as source is, between units of every kind
-// the narrowing treats apart: CR, LF, the Windows block, Latin-1, the C1
-// controls, characters Windows-1252 lacks, surrogates paired and alone.
+// the narrowing treats apart: CR, LF, CR LF, the Windows block, Latin-1, the
+// C1 controls, characters Windows-1252 lacks, surrogates paired and alone.
 QString RandomUnits(std::mt19937& rng, size_t length) {
   const char16_t odd[] = {u'\r',  u'\n',  0x20AC, 0x2122, 0x0178, 0x017E, 0x0081,
                           0x008D, 0x0090, 0x0080, 0x009F, 0x00A0, 0x00E9, 0x00FF,
@@ -100,6 +113,8 @@ QString RandomUnits(std::mt19937& rng, size_t length) {
     for (size_t run = rng() % 40; run > 0; --run) text += QChar(char16_t(' ' + rng() % 95));
     if (rng() % 5 == 0)
       text += QString::fromUtf8("\xF0\x9F\x98\x80");  // a pair
+    else if (rng() % 3 == 0)
+      text += QStringLiteral("\r\n");
     else
       text += QChar(odd[rng() % std::size(odd)]);
   }
@@ -119,10 +134,15 @@ TEST(Cp1252Test, TheSse2AndPortableWaysAgreeOnRandomText) {
         ASSERT_EQ(crlf ? cp1252::FromClipboard(part, way) : cp1252::FromUnicode(part, way), want)
             << round << (way == scan::Way::Sse2 ? " sse2" : " portable");
     }
+    // The way out, and back from the UTF-8 of the text itself.
     const std::string bytes = OneByOne(part, true);
-    ASSERT_EQ(cp1252::ToClipboard(bytes, scan::Way::Sse2),
-              cp1252::ToClipboard(bytes, scan::Way::Portable))
-        << round;
+    const QByteArray utf8 = part.toUtf8();
+    const std::string back = OneByOne(QString::fromUtf8(utf8), true);
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2}) {
+      ASSERT_EQ(cp1252::ToClipboard(bytes, way), QtUtf8(bytes)) << round;
+      ASSERT_EQ(cp1252::FromOwnCopy(std::string_view(utf8.constData(), utf8.size()), way), back)
+          << round;
+    }
   }
 }
 
@@ -174,6 +194,46 @@ TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
   host.SetClipboardText("one\r\ntwo\r\n\r\nthree\rfour");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\ntwo\n\nthree\rfour");
   EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\r\n\r\nthree\rfour");
+}
+
+TEST_F(ClipboardTest, TheOwnCopyPastesAsCopiedAndOthersReadItsUtf8) {
+  // Other readers get the UTF-8 with LF between lines, as they always have;
+  // a paste here takes the copy's own bytes, even those the clipboard's
+  // line breaks would not bring back (an LF alone in a line, CR CR LF).
+  std::string every;
+  for (int c = 0; c < 256; ++c) every.push_back(static_cast<char>(c));
+  const std::string texts[] = {"one\r\ntwo\r\n\r\nthree\rfour", every, "x\r\r\ny\r",
+                               "caf\xE9 \x80\r\n" + std::string(100, 'a') + "\x93q\x94\r\n"};
+  QtHost& host = window->Host();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const std::string& text : texts) {
+    host.SetClipboardText(text);
+    EXPECT_EQ(host.ClipboardText(), text);
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList({QStringLiteral("text/plain"),
+                                            QStringLiteral("application/x-tidybas-copy")}));
+    EXPECT_EQ(data->data(QStringLiteral("text/plain")), QtUtf8(text));
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8(QtUtf8(text)));
+    EXPECT_TRUE(data->data(QStringLiteral("application/x-tidybas-copy")).isEmpty());
+    EXPECT_EQ(host.ClipboardText(), text);
+  }
+}
+
+TEST_F(ClipboardTest, WhatComesAfterTheOwnCopyIsPastedInstead) {
+  QtHost& host = window->Host();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Another program's text.
+  host.SetClipboardText("mine\r\n");
+  clipboard->setText(QString::fromUtf8("theirs\nCaf\xC3\xA9"));
+  EXPECT_EQ(host.ClipboardText(), "theirs\r\nCaf\xE9");
+  // Another editor's copy, as it reaches this one: marked, read from its bytes.
+  host.SetClipboardText("mine\r\n");
+  auto* other = new QMimeData;
+  other->setData(QStringLiteral("text/plain"), QByteArray("one\ntwo\rthree \xC3\xA9"));
+  other->setData(QStringLiteral("application/x-tidybas-copy"), QByteArray());
+  clipboard->setMimeData(other);
+  EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\rthree \xE9");
 }
 
 TEST_F(ClipboardTest, TextFromOtherProgramsIsConverted) {
