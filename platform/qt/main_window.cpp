@@ -361,14 +361,14 @@ QMimeData* OwnCopy(const std::string& text) {
 
 }  // namespace
 
-std::string QtHost::ClipboardText() {
+platform::Clip QtHost::ClipboardText() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (const QMimeData* data = clipboard->mimeData(); data && data->hasFormat(kOwnCopy)) {
     const QByteArray utf8 = data->data(QStringLiteral("text/plain"));
-    return cp1252::FromOwnCopy(
-        std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    return {
+        cp1252::FromOwnCopy(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))};
   }
-  return cp1252::FromClipboard(clipboard->text());
+  return {cp1252::FromClipboard(clipboard->text())};
 }
 
 void QtHost::ClearClipboard() {

@@ -173,13 +173,13 @@ TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
   QtHost& host = window->Host();
   host.SetClipboardText("one\r\ntwo\r\n\r\nthree\rfour");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\ntwo\n\nthree\rfour");
-  EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\r\n\r\nthree\rfour");
+  EXPECT_EQ(host.ClipboardText().text, "one\r\ntwo\r\n\r\nthree\rfour");
 }
 
 TEST_F(ClipboardTest, TextFromOtherProgramsIsConverted) {
   QtHost& host = window->Host();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("\nCafé\r\nжar\n"));
-  EXPECT_EQ(host.ClipboardText(), "\r\nCaf\xE9\r\n?ar\r\n");
+  EXPECT_EQ(host.ClipboardText().text, "\r\nCaf\xE9\r\n?ar\r\n");
   host.SetClipboardText("\x80 \x93q\x94");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("€ “q”"));
 }
@@ -188,11 +188,11 @@ TEST_F(ClipboardTest, IsEmptyWithoutText) {
   QtHost& host = window->Host();
   host.SetClipboardText("x");
   host.ClearClipboard();
-  EXPECT_EQ(host.ClipboardText(), "");
+  EXPECT_EQ(host.ClipboardText().text, "");
   auto* image = new QMimeData;
   image->setData("image/png", QByteArray("\x89PNG", 4));
   QGuiApplication::clipboard()->setMimeData(image);
-  EXPECT_EQ(host.ClipboardText(), "");
+  EXPECT_EQ(host.ClipboardText().text, "");
 }
 
 }  // namespace
