@@ -99,7 +99,10 @@ class frmMain {
   // --- edit/: text ranges, typed characters, navigation keys, edit menu ---
   std::string GetText() const;
   void DeleteSelected();
-  void PastText(const std::string& txt);
+  // The break is CR LF, or an LF with or without CR for another program's text.
+  void PastText(const std::string& txt, scan::Break brk = scan::Break::CrLf);
+  // The clipboard's text pasted as PastText puts it; nothing when it holds none.
+  void PasteClipboard();
   void pc_KeyPress(int16_t& CDD);
   // Repeat: the key was already down, an auto-repeat of a held key.
   void KeyPress(int32_t& CDD, bool Repeat = false);

@@ -229,11 +229,18 @@ size_t LineText::FillLines(std::string_view text, scan::Break brk, LineText* fir
   using scan::Break;
   using scan::Way;
   char* const at = reinterpret_cast<char*>(first);
-  if (way == Way::Sse2)
-    return brk == Break::CrLf ? FillRun<Way::Sse2, Break::CrLf>(text, at, stride, asRead)
-                              : FillRun<Way::Sse2, Break::Lf>(text, at, stride, asRead);
-  return brk == Break::CrLf ? FillRun<Way::Portable, Break::CrLf>(text, at, stride, asRead)
-                            : FillRun<Way::Portable, Break::Lf>(text, at, stride, asRead);
+  const auto run = [&]<Way kWay>() {
+    switch (brk) {
+      case Break::CrLf:
+        return FillRun<kWay, Break::CrLf>(text, at, stride, asRead);
+      case Break::Lf:
+        return FillRun<kWay, Break::Lf>(text, at, stride, asRead);
+      case Break::LfOrCrLf:
+        break;
+    }
+    return FillRun<kWay, Break::LfOrCrLf>(text, at, stride, asRead);
+  };
+  return way == Way::Sse2 ? run.operator()<Way::Sse2>() : run.operator()<Way::Portable>();
 }
 
 // The breaks of a stretch of text are found first, sixteen bytes at a time
@@ -288,7 +295,7 @@ size_t LineText::FillRun(std::string_view text, char* first, size_t stride, bool
           at[found++] = i + static_cast<size_t>(std::countr_zero(more));
       }
       for (size_t k = 0; k < found; ++k) {
-        const auto size = static_cast<uint32_t>(at[k] - begin);
+        const auto size = static_cast<uint32_t>(scan::LineEnd<kBreak>(p, begin, at[k]) - begin);
         LineText& t = next();
         if (size <= kShort) {
           if (room + kShort > base + kChunkBytes) move();
@@ -321,7 +328,7 @@ size_t LineText::FillRun(std::string_view text, char* first, size_t stride, bool
   const std::string_view brk = scan::BreakText(kBreak);
   for (size_t end; (end = text.find(brk, begin)) != std::string_view::npos;
        begin = end + brk.size())
-    next().Fill(text.substr(begin, end - begin), asRead);
+    next().Fill(text.substr(begin, scan::LineEnd<kBreak>(p, begin, end) - begin), asRead);
   next().Fill(text.substr(begin), asRead);
   return static_cast<size_t>(rec - first) / stride;
 }

@@ -297,7 +297,7 @@ void frmMain::pc_KeyPress(int16_t& CDD) {
       if (selected && edit::CopyToClipboard(*svc.host, GetText())) DeleteSelected();
       break;
     case 22:  // Ctrl+V
-      if (const std::string clip = svc.host->ClipboardText(); !clip.empty()) PastText(clip);
+      PasteClipboard();
       break;
     default:
       if (CDD == ' ' && !selected && svc.host->GetKeyState(kVkControl) < 0) {

@@ -20,7 +20,7 @@ void frmMain::mnuEdit_Click() {
   const bool selected = GetSelect() != 0;
   svc.menu->SetEnabled(MenuItem::Cut, selected);
   svc.menu->SetEnabled(MenuItem::Copy, selected);
-  svc.menu->SetEnabled(MenuItem::Past, !svc.host->ClipboardText().empty());
+  svc.menu->SetEnabled(MenuItem::Past, !svc.host->ClipboardText().text.empty());
 }
 
 void frmMain::ShowMenu(bool atPointer) {
@@ -57,10 +57,16 @@ void frmMain::mnuCopy_Click() {
   edit::CopyToClipboard(*svc.host, GetText());
 }
 
+void frmMain::PasteClipboard() {
+  const platform::Clip clip = svc.host->ClipboardText();
+  if (!clip.text.empty())
+    PastText(clip.text, clip.lfBreaks ? scan::Break::LfOrCrLf : scan::Break::CrLf);
+}
+
 // Unlike Ctrl+V, the selection ends stay where PastText leaves them.
 void frmMain::mnuPast_Click() {
   if (Recorded(StepKind::Other, [&] { mnuPast_Click(); })) return;
-  if (const std::string clip = svc.host->ClipboardText(); !clip.empty()) PastText(clip);
+  PasteClipboard();
   scOYP = -1;
   DrawBOX();
 }

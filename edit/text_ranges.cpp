@@ -88,22 +88,25 @@ void frmMain::DeleteSelected() {
   SelStartY = SelEndY = r.Y1;
 }
 
-void frmMain::PastText(const std::string& txt) {
+void frmMain::PastText(const std::string& txt, scan::Break brk) {
   if (GetSelect()) DeleteSelected();
 
-  // Only a CR LF pair breaks a line; a lone CR or LF is a character. The
-  // first piece joins the cursor's line, the rest come in as new lines.
-  const size_t cut = std::string_view(txt).find(kCrLf);
+  // Only a CR LF pair breaks a line, unless the text came with another
+  // program's LFs; a lone CR or LF is a character. The first piece joins the
+  // cursor's line, the rest come in as new lines.
+  const std::string_view text(txt), sep = scan::BreakText(brk);
+  const size_t cut = text.find(sep);
   const size_t before = Lines.size();
   if (cut != std::string_view::npos)
-    Lines.InsertLines(Lines.begin() + CurY + 1, std::string_view(txt).substr(cut + 2));
+    Lines.InsertLines(Lines.begin() + CurY + 1, text.substr(cut + sep.size()), false, {}, brk);
   const auto n = static_cast<int32_t>(Lines.size() - before);
 
   const int32_t y0 = CurY;
   LineText& line = Lines[y0].Text;
   const std::string rest = Mid(line, CurX);
   line.resize(std::min(line.size(), static_cast<size_t>(std::max(CurX, 0))));
-  line.append(std::string_view(txt).substr(0, cut));
+  line.append(cut == std::string_view::npos ? text
+                                            : text.substr(0, scan::LineEnd(text, 0, cut, brk)));
   CurY = y0 + n;
   CurX = static_cast<int32_t>(Lines[CurY].Text.size());
   Lines[CurY].Text += rest;

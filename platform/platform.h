@@ -36,6 +36,14 @@ constexpr uint32_t WM_MOUSEWHEEL = 522;
 // The sideways wheel or swipe: wParam as for WM_MOUSEWHEEL, the delta positive to the right.
 constexpr uint32_t WM_MOUSEHWHEEL = 526;
 
+// Plain text from the clipboard. The editor's own copies have CR LF between
+// lines; with lfBreaks, as another program's text may come, each LF ends a
+// line too, a CR before it belonging to the break.
+struct Clip {
+  std::string text;
+  bool lfBreaks = false;
+};
+
 // The main window and the system services around it.
 class Host {
  public:
@@ -62,8 +70,8 @@ class Host {
   virtual bool CanvasHasFocus() = 0;
   virtual void FocusCanvas() = 0;
 
-  // Plain text with CR LF between lines; empty when the clipboard holds no text.
-  virtual std::string ClipboardText() = 0;
+  // The clipboard's plain text; empty when it holds none.
+  virtual Clip ClipboardText() = 0;
   virtual void ClearClipboard() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
   // The X11 primary selection, where the desktop has one; elsewhere nothing.

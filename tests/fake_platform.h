@@ -59,6 +59,7 @@ class FakeHost : public platform::Host {
   std::vector<std::string> captionsShown;  // the caption at each chance to repaint
   FakeFocus focus = FakeFocus::Canvas;
   std::string clipboard;
+  bool clipboardLfBreaks = false;  // the clipboard holds another program's text
   int clipboardClears = 0;
   std::set<int> keysDown;
   double now = 100.0;
@@ -97,7 +98,7 @@ class FakeHost : public platform::Host {
     focus = FakeFocus::Canvas;
     if (fromList && onListLostFocus) onListLostFocus();
   }
-  std::string ClipboardText() override { return clipboard; }
+  platform::Clip ClipboardText() override { return {clipboard, clipboardLfBreaks}; }
   void ClearClipboard() override {
     ++clipboardClears;
     clipboard.clear();

@@ -392,7 +392,7 @@ void CanvasAccessible::replaceText(int start, int end, const QString& text) {
     if (text.isEmpty()) {
       if (f->GetSelect()) f->DeleteSelected();
     } else {
-      f->PastText(cp1252::FromClipboard(text));
+      f->PastText(cp1252::FromUnicode(text), scan::Break::LfOrCrLf);
     }
     f->scOYP = -1;
     f->DrawBOX();

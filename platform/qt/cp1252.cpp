@@ -30,14 +30,10 @@ const std::array<char16_t, 256>& Table() {
 constexpr size_t kChunk = 16;
 
 // Stores sixteen units narrowed to bytes at out and marks which of them are
-// beyond ASCII, LF or CR (bit k for unit k). Only units below 0x80 narrow to
-// their own byte; the others are done again one by one.
-struct Marks {
-  unsigned high, lf, cr;
-};
-
+// beyond ASCII (bit k for unit k). Only units below 0x80 narrow to their own
+// byte; the others are done again one by one.
 template <scan::Way kWay>
-Marks Narrow(const char16_t* p, char* out) {
+unsigned Narrow(const char16_t* p, char* out) {
 #if defined(__SSE2__)
   if constexpr (kWay == scan::Way::Sse2) {
     // The pack saturates as if the units were signed, so which are ASCII is
@@ -47,43 +43,34 @@ Marks Narrow(const char16_t* p, char* out) {
     const __m128i beyond = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
     const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, beyond), zero),
                                           _mm_cmpeq_epi16(_mm_and_si128(b, beyond), zero));
-    const __m128i bytes = _mm_packus_epi16(a, b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    return {~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF,
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))))};
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF;
   }
 #endif
-  Marks m{0, 0, 0};
+  unsigned high = 0;
   for (size_t k = 0; k < kChunk; ++k) {
     out[k] = static_cast<char>(p[k]);
-    m.high |= unsigned{p[k] >= 0x80} << k;
-    m.lf |= unsigned{p[k] == u'\n'} << k;
-    m.cr |= unsigned{p[k] == u'\r'} << k;
+    high |= unsigned{p[k] >= 0x80} << k;
   }
-  return m;
+  return high;
 }
 
 // The same for sixteen bytes of UTF-8: ASCII is itself.
 template <scan::Way kWay>
-Marks Narrow(const char* p, char* out) {
+unsigned Narrow(const char* p, char* out) {
 #if defined(__SSE2__)
   if constexpr (kWay == scan::Way::Sse2) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    return {static_cast<unsigned>(_mm_movemask_epi8(bytes)),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))))};
+    return static_cast<unsigned>(_mm_movemask_epi8(bytes));
   }
 #endif
-  Marks m{0, 0, 0};
+  unsigned high = 0;
   for (size_t k = 0; k < kChunk; ++k) {
     out[k] = p[k];
-    m.high |= unsigned{static_cast<unsigned char>(p[k]) >= 0x80} << k;
-    m.lf |= unsigned{p[k] == '\n'} << k;
-    m.cr |= unsigned{p[k] == '\r'} << k;
+    high |= unsigned{static_cast<unsigned char>(p[k]) >= 0x80} << k;
   }
-  return m;
+  return high;
 }
 
 // The byte of the character at p[i], which moves past it: a surrogate pair
@@ -131,92 +118,44 @@ void Mark(const char* p, Marked& m) {
 }
 
 // Units from i up to end (one more where a surrogate pair straddles it) as
-// bytes at o, which returns its end; with kCrLf, an LF that no CR comes
-// before becomes CR LF. Sixteen units at a time while they are ASCII: each
-// chunk's bytes are stored whole, and the CRs that go in shift the rest of
-// the chunk along, so up to 2 * kChunk bytes beyond the end may be written;
-// the last 2 * kChunk units are done one by one.
-template <scan::Way kWay, bool kCrLf, class Unit>
-char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, char* first, char* o) {
-  // Nothing just stored is read back, which would wait for the store: the
-  // units after a chunk are narrowed again for the bytes a CR shifts, and
-  // whether the byte before a chunk is a CR is kept from the chunk before.
-  unsigned afterCrBefore = o != first && o[-1] == '\r';
-  // The CRs that go in before the LFs among the first `ascii` units of the
-  // chunk at i, whose bytes are stored at o; how many. A chunk ends in its
-  // last unit, or in the byte of a character beyond ASCII, which is never a
-  // CR.
-  const auto crs = [&](const Marks& m, size_t ascii) -> size_t {
-    const unsigned afterCr = m.cr << 1 | afterCrBefore;
-    afterCrBefore = ascii == kChunk ? m.cr >> (kChunk - 1) & 1 : 0;
-    const unsigned want = m.lf & ~afterCr & ((1u << ascii) - 1);
-    // Lines are mostly longer than a chunk: the first CR goes in without a
-    // branch, at the chunk's end (where the next chunk's bytes go) if there
-    // is none; only more than one takes the loop.
-    const auto k = static_cast<size_t>(std::countr_zero(want | 1u << kChunk));
-    size_t added = want != 0;
-    o[k] = '\r';
-    Narrow<kWay>(p + i + k, o + k + added);
-    for (unsigned more = want & (want - 1); more; more &= more - 1) {
-      const auto j = static_cast<size_t>(std::countr_zero(more));
-      o[j + added] = '\r';
-      ++added;
-      Narrow<kWay>(p + i + j, o + j + added);
-    }
-    return added;
-  };
-  while (i + 2 * kChunk <= end) {
-    const Marks m = Narrow<kWay>(p + i, o);
+// bytes at o, which returns its end. Sixteen units at a time while they are
+// ASCII, each chunk's bytes stored whole, so up to kChunk bytes beyond the
+// end may be written; the last units short of a chunk are done one by one.
+template <scan::Way kWay, class Unit>
+char* EncodeRun(const Unit* p, size_t& i, size_t end, size_t n, char* o) {
+  while (i + kChunk <= end) {
+    const unsigned high = Narrow<kWay>(p + i, o);
     // A chunk all ASCII moves i on by the same step every time, so the next
     // chunk is loaded without waiting for this one's marks.
-    if (m.high == 0) [[likely]] {
-      const size_t added = kCrLf ? crs(m, kChunk) : 0;
-      o += kChunk + added;
+    if (high == 0) [[likely]] {
+      o += kChunk;
       i += kChunk;
       continue;
     }
-    const auto ascii = static_cast<size_t>(std::countr_zero(m.high));
-    const size_t added = kCrLf ? crs(m, ascii) : 0;
-    o += ascii + added;
+    const auto ascii = static_cast<size_t>(std::countr_zero(high));
+    o += ascii;
     i += ascii;
-    *o++ = One(p, i, n);  // never an LF
-  }
-  while (i < end) {
-    if (kCrLf && p[i] == u'\n' && (o == first || o[-1] != '\r')) *o++ = '\r';
     *o++ = One(p, i, n);
   }
+  while (i < end) *o++ = One(p, i, n);
   return o;
 }
 
-// Each character's byte, lines joined with CR LF with kCrLf. A block of
-// units takes at most twice as many bytes; the room is guessed for lines
-// longer than sixteen characters and grown for a text of shorter ones.
-template <bool kCrLf, class Unit>
+// Each character's byte. A unit takes at most one byte (a pair straddling a
+// block's end is one byte for two units), so the room for the whole text
+// is always enough.
+template <class Unit>
 std::string Encode(const Unit* p, size_t n, scan::Way way) {
-  constexpr size_t kBlock = 16384, kSlack = 2 * kChunk;
-  std::string out(n + (kCrLf ? n / 16 + 2 * kBlock : 0) + kSlack, '\0');
-  size_t used = 0;
+  constexpr size_t kBlock = 16384;
+  std::string out(n + kChunk, '\0');
+  char* o = out.data();
   for (size_t i = 0; i < n;) {
     const size_t end = std::min(n, i + kBlock);
-    // A unit takes at most one byte, or two with CR LF; a pair straddling the
-    // block's end is one byte for two units. Without CR LF, the room made
-    // for the whole text is always enough.
-    if (const size_t need = used + (kCrLf ? 2 : 1) * (end - i) + kSlack; need > out.size())
-      out.resize(std::max(need, 2 * out.size()));
-    char* const first = out.data();
-    char* const o = way == scan::Way::Sse2
-                        ? EncodeRun<scan::Way::Sse2, kCrLf>(p, i, end, n, first, first + used)
-                        : EncodeRun<scan::Way::Portable, kCrLf>(p, i, end, n, first, first + used);
-    used = static_cast<size_t>(o - first);
+    o = way == scan::Way::Sse2 ? EncodeRun<scan::Way::Sse2>(p, i, end, n, o)
+                               : EncodeRun<scan::Way::Portable>(p, i, end, n, o);
   }
-  out.resize(used);
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
-}
-
-template <bool kCrLf>
-std::string Encode(const QString& text, scan::Way way) {
-  return Encode<kCrLf>(reinterpret_cast<const char16_t*>(text.constData()),
-                       static_cast<size_t>(text.size()), way);
 }
 
 // The UTF-16 units of bytes.
@@ -320,15 +259,12 @@ char FromUnicode(char32_t c) {
 }
 
 std::string FromUnicode(const QString& text, scan::Way way) {
-  return Encode<false>(text, way);
+  return Encode(reinterpret_cast<const char16_t*>(text.constData()),
+                static_cast<size_t>(text.size()), way);
 }
 
-std::string FromClipboard(const QString& text, scan::Way way) {
-  return Encode<true>(text, way);
-}
-
-std::string FromOwnCopy(std::string_view utf8, scan::Way way) {
-  return Encode<true>(utf8.data(), utf8.size(), way);
+std::string FromUtf8(std::string_view utf8, scan::Way way) {
+  return Encode(utf8.data(), utf8.size(), way);
 }
 
 QByteArray ToClipboard(std::string_view text, scan::Way way) {

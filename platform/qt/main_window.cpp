@@ -379,19 +379,20 @@ class OwnCopy final : public QMimeData {
 
 }  // namespace
 
-std::string QtHost::ClipboardText() {
+platform::Clip QtHost::ClipboardText() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* data = clipboard->mimeData();
   // While the clipboard is still ours, Qt hands back the object it was
   // given; it deletes it once the clipboard changes, so nothing of it is kept.
-  if (const auto* own = dynamic_cast<const OwnCopy*>(data)) return own->Text();
-  // Another editor's copy.
+  if (const auto* own = dynamic_cast<const OwnCopy*>(data)) return {own->Text()};
+  // Another editor's copy, and any other text, end their lines with LF (or
+  // CR LF): cut as they stand.
   if (data && data->hasFormat(kOwnCopy)) {
     const QByteArray utf8 = data->data(kPlainText);
-    return cp1252::FromOwnCopy(
-        std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    return {cp1252::FromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))),
+            true};
   }
-  return cp1252::FromClipboard(clipboard->text());
+  return {cp1252::FromUnicode(clipboard->text()), true};
 }
 
 void QtHost::ClearClipboard() {

@@ -154,7 +154,7 @@ void Win32Host::FocusCanvas() {
   SetFocus(canvas_);
 }
 
-std::string Win32Host::ClipboardText() {
+platform::Clip Win32Host::ClipboardText() {
   if (!OpenClipboardFor(window_)) return {};
   std::wstring text;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
@@ -164,7 +164,7 @@ std::string Win32Host::ClipboardText() {
     }
   }
   CloseClipboard();
-  return wintext::ToCp1252(text);
+  return {wintext::ToCp1252(text)};  // Windows programs end lines with CR LF
 }
 
 void Win32Host::ClearClipboard() {

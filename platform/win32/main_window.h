@@ -40,7 +40,7 @@ class Win32Host : public platform::Host {
   bool Busy() const { return busy_; }
   bool CanvasHasFocus() override;
   void FocusCanvas() override;
-  std::string ClipboardText() override;
+  platform::Clip ClipboardText() override;
   void ClearClipboard() override;
   void SetClipboardText(const std::string& text) override;
   void SetPrimarySelection(const std::string& text) override;

@@ -22,39 +22,33 @@ TEST(Cp1252Test, MapsTheWindowsBlockAndReplacesWhatItCannotHold) {
 }
 
 TEST(Cp1252Test, TheClipboardEdgeConvertsEachByteAndLineBreak) {
-  // Every byte but LF, which the way back turns into CR LF.
+  // Every byte, and CR LF pairs that go out as LF.
   std::string all;
-  for (int c = 0; c < 256; ++c)
-    if (c != '\n') all.push_back(static_cast<char>(c));
+  for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
   all += "\r\n\r\n\rx\r";
   const QString out = QString::fromUtf8(cp1252::ToClipboard(all));
   EXPECT_EQ(out.count(u'\r'), 3);  // the CRs of the pairs are gone, the three lone ones stay
-  EXPECT_EQ(out.count(u'\n'), 2);
-  EXPECT_EQ(cp1252::FromClipboard(out), all);
+  EXPECT_EQ(out.count(u'\n'), 3);
+  std::string back = all;
+  back.replace(back.find("\r\n\r\n"), 4, "\n\n");
+  EXPECT_EQ(cp1252::FromUnicode(out), back);
   // A character outside the BMP or a lone surrogate is one "?", even before LF.
   const QString odd = QString::fromUtf8("\xF0\x9F\x98\x80\n") + QChar(0xD800) + u'\n';
-  EXPECT_EQ(cp1252::FromClipboard(odd), "?\r\n?\r\n");
+  EXPECT_EQ(cp1252::FromUnicode(odd), "?\n?\n");
 }
 
 TEST(Cp1252Test, ALongClipboardTextConvertsTheSameAtEveryPosition) {
   // Seven units a time, so that over a long text every pair, CR LF and lone LF
   // falls at every offset of whatever pieces the conversion works in.
   QString in;
-  std::string want;
+  std::string want, out;
   for (int k = 0; k < 20'000; ++k) {
     in += QString::fromUtf8("a\xF0\x9F\x98\x80\r\nc\n");
-    want += "a?\r\nc\r\n";
+    want += "a?\r\nc\n";  // every unit one byte as it is
+    out += "a?\nc\n";
   }
-  EXPECT_EQ(cp1252::FromClipboard(in), want);
-  EXPECT_EQ(cp1252::FromClipboard(QString::fromUtf8(cp1252::ToClipboard(want))), want);
-  // Without the clipboard's line breaks, every unit is one byte as it is.
-  std::string plain;
-  for (int k = 0; k < 20'000; ++k) plain += "a?\r\nc\n";
-  EXPECT_EQ(cp1252::FromUnicode(in), plain);
-  in.replace(u'\r', u'x');
-  want.clear();
-  for (int k = 0; k < 20'000; ++k) want += "a?x\r\nc\r\n";
-  EXPECT_EQ(cp1252::FromClipboard(in), want);
+  EXPECT_EQ(cp1252::FromUnicode(in), want);
+  EXPECT_EQ(cp1252::FromUnicode(QString::fromUtf8(cp1252::ToClipboard(want))), out);
 }
 
 // What the clipboard gets for the editor's text, made by Qt's own conversion.
@@ -86,11 +80,10 @@ TEST(Cp1252Test, ATextOfCharactersThatTakeThreeBytesGoesOutWhole) {
 
 // The text of a unit at a time, as plainly as it can be said: what the fast
 // ways must agree with.
-std::string OneByOne(const QString& text, bool crlf) {
+std::string OneByOne(const QString& text) {
   std::string out;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t u = text[i].unicode();
-    if (crlf && u == u'\n' && (out.empty() || out.back() != '\r')) out += '\r';
     if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
       out += '?';
       ++i;
@@ -128,19 +121,16 @@ TEST(Cp1252Test, TheSse2AndPortableWaysAgreeOnRandomText) {
     const QString text = RandomUnits(rng, rng() % 300);
     // Every start, so that each unit falls at every place of a chunk.
     const QString part = text.mid(round % 32);
-    for (const bool crlf : {false, true}) {
-      const std::string want = OneByOne(part, crlf);
-      for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
-        ASSERT_EQ(crlf ? cp1252::FromClipboard(part, way) : cp1252::FromUnicode(part, way), want)
-            << round << (way == scan::Way::Sse2 ? " sse2" : " portable");
-    }
+    const std::string want = OneByOne(part);
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
+      ASSERT_EQ(cp1252::FromUnicode(part, way), want)
+          << round << (way == scan::Way::Sse2 ? " sse2" : " portable");
     // The way out, and back from the UTF-8 of the text itself.
-    const std::string bytes = OneByOne(part, true);
     const QByteArray utf8 = part.toUtf8();
-    const std::string back = OneByOne(QString::fromUtf8(utf8), true);
+    const std::string back = OneByOne(QString::fromUtf8(utf8));
     for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2}) {
-      ASSERT_EQ(cp1252::ToClipboard(bytes, way), QtUtf8(bytes)) << round;
-      ASSERT_EQ(cp1252::FromOwnCopy(std::string_view(utf8.constData(), utf8.size()), way), back)
+      ASSERT_EQ(cp1252::ToClipboard(want, way), QtUtf8(want)) << round;
+      ASSERT_EQ(cp1252::FromUtf8(std::string_view(utf8.constData(), utf8.size()), way), back)
           << round;
     }
   }
@@ -149,7 +139,7 @@ TEST(Cp1252Test, TheSse2AndPortableWaysAgreeOnRandomText) {
 TEST(Cp1252Test, ALargeTextNarrowsTheSameAcrossTheBlocksItIsDoneIn) {
   // Long enough for many of the blocks it is done in (16,384 units), pairs
   // just before, across and after each block's end, and a text of nothing
-  // but LFs, which needs twice its length.
+  // but LFs.
   std::mt19937 rng(7);
   QString text = RandomUnits(rng, 200'000);
   for (qsizetype end = 16384; end + 2 < text.size(); end += 16384)
@@ -159,10 +149,8 @@ TEST(Cp1252Test, ALargeTextNarrowsTheSameAcrossTheBlocksItIsDoneIn) {
     }
   const QString lfs(70'000, u'\n');
   for (const QString& t : {text, lfs})
-    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2}) {
-      EXPECT_EQ(cp1252::FromClipboard(t, way), OneByOne(t, true));
-      EXPECT_EQ(cp1252::FromUnicode(t, way), OneByOne(t, false));
-    }
+    for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
+      EXPECT_EQ(cp1252::FromUnicode(t, way), OneByOne(t));
 }
 
 TEST(Cp1252Test, AnOwnCopyReadsBackAsTheTextQtDecodesFromIt) {
@@ -180,20 +168,20 @@ TEST(Cp1252Test, AnOwnCopyReadsBackAsTheTextQtDecodesFromIt) {
         text += static_cast<char>(rng() % 256);
     }
     const QByteArray utf8 = cp1252::ToClipboard(text);
-    const std::string want = cp1252::FromClipboard(QString::fromUtf8(utf8));
+    const std::string want = cp1252::FromUnicode(QString::fromUtf8(utf8));
     for (const scan::Way way : {scan::Way::Portable, scan::Way::Sse2})
-      ASSERT_EQ(cp1252::FromOwnCopy(std::string_view(utf8.constData(), utf8.size()), way), want)
+      ASSERT_EQ(cp1252::FromUtf8(std::string_view(utf8.constData(), utf8.size()), way), want)
           << round;
   }
 }
 
 using ClipboardTest = QtEditorTest;
 
-TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackWithCrLf) {
+TEST_F(ClipboardTest, LinesGoOutWithLfAndComeBackAsCopied) {
   QtHost& host = window->Host();
   host.SetClipboardText("one\r\ntwo\r\n\r\nthree\rfour");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\ntwo\n\nthree\rfour");
-  EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\r\n\r\nthree\rfour");
+  EXPECT_EQ(host.ClipboardText().text, "one\r\ntwo\r\n\r\nthree\rfour");
 }
 
 TEST_F(ClipboardTest, TheOwnCopyPastesAsCopiedAndOthersReadItsUtf8) {
@@ -208,7 +196,8 @@ TEST_F(ClipboardTest, TheOwnCopyPastesAsCopiedAndOthersReadItsUtf8) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   for (const std::string& text : texts) {
     host.SetClipboardText(text);
-    EXPECT_EQ(host.ClipboardText(), text);
+    EXPECT_EQ(host.ClipboardText().text, text);
+    EXPECT_FALSE(host.ClipboardText().lfBreaks);
     const QMimeData* data = clipboard->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->formats(), QStringList({QStringLiteral("text/plain"),
@@ -216,7 +205,7 @@ TEST_F(ClipboardTest, TheOwnCopyPastesAsCopiedAndOthersReadItsUtf8) {
     EXPECT_EQ(data->data(QStringLiteral("text/plain")), QtUtf8(text));
     EXPECT_EQ(clipboard->text(), QString::fromUtf8(QtUtf8(text)));
     EXPECT_TRUE(data->data(QStringLiteral("application/x-tidybas-copy")).isEmpty());
-    EXPECT_EQ(host.ClipboardText(), text);
+    EXPECT_EQ(host.ClipboardText().text, text);
   }
 }
 
@@ -226,20 +215,22 @@ TEST_F(ClipboardTest, WhatComesAfterTheOwnCopyIsPastedInstead) {
   // Another program's text.
   host.SetClipboardText("mine\r\n");
   clipboard->setText(QString::fromUtf8("theirs\nCaf\xC3\xA9"));
-  EXPECT_EQ(host.ClipboardText(), "theirs\r\nCaf\xE9");
+  EXPECT_EQ(host.ClipboardText().text, "theirs\nCaf\xE9");
+  EXPECT_TRUE(host.ClipboardText().lfBreaks);
   // Another editor's copy, as it reaches this one: marked, read from its bytes.
   host.SetClipboardText("mine\r\n");
   auto* other = new QMimeData;
   other->setData(QStringLiteral("text/plain"), QByteArray("one\ntwo\rthree \xC3\xA9"));
   other->setData(QStringLiteral("application/x-tidybas-copy"), QByteArray());
   clipboard->setMimeData(other);
-  EXPECT_EQ(host.ClipboardText(), "one\r\ntwo\rthree \xE9");
+  EXPECT_EQ(host.ClipboardText().text, "one\ntwo\rthree \xE9");
+  EXPECT_TRUE(host.ClipboardText().lfBreaks);
 }
 
 TEST_F(ClipboardTest, TextFromOtherProgramsIsConverted) {
   QtHost& host = window->Host();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("\nCafé\r\nжar\n"));
-  EXPECT_EQ(host.ClipboardText(), "\r\nCaf\xE9\r\n?ar\r\n");
+  EXPECT_EQ(host.ClipboardText().text, "\nCaf\xE9\r\n?ar\n");
   host.SetClipboardText("\x80 \x93q\x94");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("€ “q”"));
 }
@@ -248,11 +239,11 @@ TEST_F(ClipboardTest, IsEmptyWithoutText) {
   QtHost& host = window->Host();
   host.SetClipboardText("x");
   host.ClearClipboard();
-  EXPECT_EQ(host.ClipboardText(), "");
+  EXPECT_EQ(host.ClipboardText().text, "");
   auto* image = new QMimeData;
   image->setData("image/png", QByteArray("\x89PNG", 4));
   QGuiApplication::clipboard()->setMimeData(image);
-  EXPECT_EQ(host.ClipboardText(), "");
+  EXPECT_EQ(host.ClipboardText().text, "");
 }
 
 }  // namespace

@@ -359,6 +359,18 @@ TEST_F(EditingTest, CopyPutsTheSelectionOnTheClipboardAndPasteTakesItBack) {
   EXPECT_EQ(Text(4), "?");
 }
 
+TEST_F(EditingTest, AnotherProgramsLinesEndAtLfAndCrLfAlike) {
+  Load({"<>"});
+  PutCursor(1, 0);
+  QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthr\ree\r\r\n"));
+  QTest::keyClick(&Canvas(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(modSTR::LineCount(), 4);
+  EXPECT_EQ(Text(0), "<one");
+  EXPECT_EQ(Text(1), "two");
+  EXPECT_EQ(Text(2), "thr\ree\r");  // a CR of its own stays in its line
+  EXPECT_EQ(Text(3), ">");
+}
+
 TEST_F(EditingTest, AWholeDocumentGoesOutAndComesBackThroughTheClipboard) {
   // Long and short lines, plain ASCII and not, lone CRs and empty lines: the
   // clipboard edge takes different roads for each.

@@ -287,21 +287,26 @@ TEST(LineStore, InsertLinesGivesWhatInsertingLineByLineGives) {
       }
     }
   };
-  for (int round = 0; round < 400; ++round) {
-    const scan::Break brk = round % 2 ? scan::Break::Lf : scan::Break::CrLf;
+  const scan::Break breaks[] = {scan::Break::CrLf, scan::Break::Lf, scan::Break::LfOrCrLf};
+  for (int round = 0; round < 600; ++round) {
+    const scan::Break brk = breaks[round % 3];
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<std::string> pieces(1 + pick(40));
     std::string text;
     for (size_t k = 0; k < pieces.size(); ++k) {
       pieces[k] = line();
-      if (brk == scan::Break::Lf) {
+      if (brk != scan::Break::CrLf) {
         std::replace(pieces[k].begin(), pieces[k].end(), '\n', 'n');
+        // Another program's CR before a break would be the break's.
+        while (brk == scan::Break::LfOrCrLf && !pieces[k].empty() && pieces[k].back() == '\r')
+          pieces[k].pop_back();
       } else {
         // No CR LF inside a piece, nor a CR at its end to pair with the break.
         for (size_t c; (c = pieces[k].find("\r\n")) != std::string::npos;) pieces[k][c] = 'r';
         while (!pieces[k].empty() && pieces[k].back() == '\r') pieces[k].pop_back();
       }
-      if (k > 0) text += scan::BreakText(brk);
+      // Another program's lines end either way.
+      if (k > 0) text += brk == scan::Break::LfOrCrLf && pick(1) ? "\r\n" : scan::BreakText(brk);
       text += pieces[k];
     }
     const bool asRead = pick(1) == 1;
@@ -349,7 +354,7 @@ TEST(LineStore, InsertLinesCutsLinesAcrossThePoolsChunks) {
   const size_t sizes[] = {0,  1,   3,   4,   5,   15,   16,   17,    31,    32,    33,    63,    64,
                           65, 255, 256, 257, 300, 1000, 4095, 16383, 16384, 16385, 20000, 300000};
   std::mt19937 rng(1226);
-  for (const scan::Break brk : {scan::Break::CrLf, scan::Break::Lf}) {
+  for (const scan::Break brk : {scan::Break::CrLf, scan::Break::Lf, scan::Break::LfOrCrLf}) {
     std::vector<std::string> pieces;
     std::string text;
     for (size_t total = 0; total < (size_t{3} << 20);) {

@@ -163,6 +163,7 @@ struct Paste {
   std::string txt;
   std::vector<std::string> after;  // the document, the unchanged last line included
   int32_t curX, curY;
+  scan::Break brk = scan::Break::CrLf;
 };
 
 const Paste kPastes[] = {
@@ -184,6 +185,31 @@ const Paste kPastes[] = {
      {std::string("01a\0", 4), std::string("\0b23", 4), "next"},
      2,
      1},
+    // Another program's text: LF and CR LF both end lines, a lone CR stays.
+    {"AnotherProgramsLfs",
+     "0123",
+     2,
+     "a\nb\r\nc\rd",
+     {"01a", "b", "c\rd23", "next"},
+     3,
+     2,
+     scan::Break::LfOrCrLf},
+    {"AnotherProgramsFirstPiece",
+     "0123",
+     2,
+     "x\r\ny",
+     {"01x", "y23", "next"},
+     1,
+     1,
+     scan::Break::LfOrCrLf},
+    {"AnotherProgramsCrBeforeACrLf",
+     "",
+     0,
+     "a\r\r\nb\n",
+     {"a\r", "b", "", "next"},
+     0,
+     2,
+     scan::Break::LfOrCrLf},
 };
 
 void PrintTo(const Paste& p, std::ostream* os) {
@@ -195,7 +221,7 @@ class PasteTest : public EditTest, public ::testing::WithParamInterface<Paste> {
 TEST_P(PasteTest, SplitsAtCrLfPairsOnlyAndPutsTheCursorAfterTheText) {
   const Paste& p = GetParam();
   Load({p.line, "next"}, p.x, 0);
-  f.PastText(p.txt);
+  f.PastText(p.txt, p.brk);
   EXPECT_EQ(Texts(), p.after);
   ExpectCursor(p.curX, p.curY);
   for (int32_t y = 0; y <= p.curY; ++y) EXPECT_EQ(Lines[y].Parsed, 0) << y;

@@ -517,9 +517,9 @@ TEST_F(Win32WindowFileTest, AFileDroppedOnTheWindowOpens) {
 TEST_F(Win32WindowTest, TheClipboardHoldsWindows1252TextAsUnicode) {
   Win32Host& host = window->Host();
   host.ClearClipboard();
-  EXPECT_EQ(host.ClipboardText(), "");
+  EXPECT_EQ(host.ClipboardText().text, "");
   host.SetClipboardText("caf\xE9\r\n\x80 1");
-  EXPECT_EQ(host.ClipboardText(), "caf\xE9\r\n\x80 1");
+  EXPECT_EQ(host.ClipboardText().text, "caf\xE9\r\n\x80 1");
   ASSERT_TRUE(OpenClipboard(nullptr));
   const auto* chars = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
   ASSERT_NE(chars, nullptr);
