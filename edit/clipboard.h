@@ -8,6 +8,6 @@ namespace edit {
 
 // Replaces the clipboard's content with txt; an empty txt leaves the
 // clipboard untouched and gives false.
-bool CopyToClipboard(platform::Host& host, const std::string& txt);
+bool CopyToClipboard(platform::Host& host, std::string txt);
 
 }  // namespace edit

@@ -1,5 +1,6 @@
 // The context menu: its enabled states when it opens and what each item does.
 #include <algorithm>
+#include <utility>
 
 #include "core/frm_main.h"
 #include "core/line_store.h"
@@ -9,10 +10,10 @@
 
 using platform::MenuItem;
 
-bool edit::CopyToClipboard(platform::Host& host, const std::string& txt) {
+bool edit::CopyToClipboard(platform::Host& host, std::string txt) {
   if (txt.empty()) return false;
   host.ClearClipboard();
-  host.SetClipboardText(txt);
+  host.SetClipboardText(std::move(txt));
   return true;
 }
 

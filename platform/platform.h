@@ -73,9 +73,10 @@ class Host {
   // The clipboard's plain text; empty when it holds none.
   virtual Clip ClipboardText() = 0;
   virtual void ClearClipboard() = 0;
-  virtual void SetClipboardText(const std::string& text) = 0;
+  // The text is taken: a copy of a whole document is not made twice.
+  virtual void SetClipboardText(std::string text) = 0;
   // The X11 primary selection, where the desktop has one; elsewhere nothing.
-  virtual void SetPrimarySelection(const std::string& text) = 0;
+  virtual void SetPrimarySelection(std::string text) = 0;
 
   // Negative while the key is down (virtual-key codes).
   virtual int16_t GetKeyState(int vk) = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/surface.h"
@@ -103,8 +104,8 @@ class FakeHost : public platform::Host {
     ++clipboardClears;
     clipboard.clear();
   }
-  void SetClipboardText(const std::string& text) override { clipboard = text; }
-  void SetPrimarySelection(const std::string& text) override { primary = text; }
+  void SetClipboardText(std::string text) override { clipboard = std::move(text); }
+  void SetPrimarySelection(std::string text) override { primary = std::move(text); }
   int16_t GetKeyState(int vk) override { return keysDown.count(vk) ? int16_t(-128) : 0; }
   int16_t GetAsyncKeyState(int vk) override {
     return keysDown.count(vk) ? int16_t(0x8000) : int16_t(0);

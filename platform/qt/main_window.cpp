@@ -360,7 +360,7 @@ const QString kPlainText = QStringLiteral("text/plain");
 // (by another program, or by Qt for one), and then once.
 class OwnCopy final : public QMimeData {
  public:
-  explicit OwnCopy(const std::string& text) : text_(text) {}
+  explicit OwnCopy(std::string text) : text_(std::move(text)) {}
   const std::string& Text() const { return text_; }
   QStringList formats() const override { return {kPlainText, kOwnCopy}; }
 
@@ -399,16 +399,16 @@ void QtHost::ClearClipboard() {
   QGuiApplication::clipboard()->clear();
 }
 
-void QtHost::SetClipboardText(const std::string& text) {
-  // Plain text as UTF-8 bytes: Qt hands other programs UTF-8 anyway, and
-  // this saves building the UTF-16 of it.
-  QGuiApplication::clipboard()->setMimeData(new OwnCopy(text));
+void QtHost::SetClipboardText(std::string text) {
+  // Plain text as UTF-8 bytes when asked for: Qt hands other programs UTF-8
+  // anyway, and this saves building the UTF-16 of it.
+  QGuiApplication::clipboard()->setMimeData(new OwnCopy(std::move(text)));
 }
 
-void QtHost::SetPrimarySelection(const std::string& text) {
+void QtHost::SetPrimarySelection(std::string text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection()) return;
-  clipboard->setMimeData(new OwnCopy(text), QClipboard::Selection);
+  clipboard->setMimeData(new OwnCopy(std::move(text)), QClipboard::Selection);
 }
 
 int16_t QtHost::GetKeyState(int vk) {

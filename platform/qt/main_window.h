@@ -88,8 +88,8 @@ class QtHost : public QObject, public platform::Host {
   void FocusCanvas() override;
   platform::Clip ClipboardText() override;
   void ClearClipboard() override;
-  void SetClipboardText(const std::string& text) override;
-  void SetPrimarySelection(const std::string& text) override;
+  void SetClipboardText(std::string text) override;
+  void SetPrimarySelection(std::string text) override;
   int16_t GetKeyState(int vk) override;
   int16_t GetAsyncKeyState(int vk) override;
   double Clock() override;

@@ -173,7 +173,7 @@ void Win32Host::ClearClipboard() {
   CloseClipboard();
 }
 
-void Win32Host::SetClipboardText(const std::string& text) {
+void Win32Host::SetClipboardText(std::string text) {
   const std::wstring w = wintext::FromCp1252(text);
   const size_t bytes = (w.size() + 1) * sizeof(wchar_t);
   HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -189,7 +189,7 @@ void Win32Host::SetClipboardText(const std::string& text) {
   if (data) GlobalFree(data);
 }
 
-void Win32Host::SetPrimarySelection(const std::string&) {}  // Windows has no such selection
+void Win32Host::SetPrimarySelection(std::string) {}  // Windows has no such selection
 
 int16_t Win32Host::GetKeyState(int vk) {
   if (hooked && hooked->wParam == static_cast<WPARAM>(vk))
