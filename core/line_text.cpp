@@ -225,22 +225,18 @@ void LineText::Fill(std::string_view s, bool asRead) {
 }
 
 size_t LineText::FillLines(std::string_view text, scan::Break brk, LineText* first, size_t stride,
-                           bool asRead, scan::Way way) {
+                           bool asRead) {
   using scan::Break;
-  using scan::Way;
   char* const at = reinterpret_cast<char*>(first);
-  const auto run = [&]<Way kWay>() {
-    switch (brk) {
-      case Break::CrLf:
-        return FillRun<kWay, Break::CrLf>(text, at, stride, asRead);
-      case Break::Lf:
-        return FillRun<kWay, Break::Lf>(text, at, stride, asRead);
-      case Break::LfOrCrLf:
-        break;
-    }
-    return FillRun<kWay, Break::LfOrCrLf>(text, at, stride, asRead);
-  };
-  return way == Way::Sse2 ? run.operator()<Way::Sse2>() : run.operator()<Way::Portable>();
+  switch (brk) {
+    case Break::CrLf:
+      return FillRun<Break::CrLf>(text, at, stride, asRead);
+    case Break::Lf:
+      return FillRun<Break::Lf>(text, at, stride, asRead);
+    case Break::LfOrCrLf:
+      break;
+  }
+  return FillRun<Break::LfOrCrLf>(text, at, stride, asRead);
 }
 
 // The breaks of a stretch of text are found first, sixteen bytes at a time
@@ -248,7 +244,7 @@ size_t LineText::FillLines(std::string_view text, scan::Break brk, LineText* fir
 // next span of the chunk spans are cut from, in order. A short line goes
 // over as two fixed stores of sixteen bytes, the bytes past it falling in
 // room no span holds yet, at most the readable bytes past the chunk's end.
-template <scan::Way kWay, scan::Break kBreak>
+template <scan::Break kBreak>
 size_t LineText::FillRun(std::string_view text, char* first, size_t stride, bool asRead) {
   constexpr size_t kStep = 16, kShort = 2 * kStep, kBatch = 256;
   constexpr size_t kBreakSize = scan::BreakSize(kBreak);
@@ -286,7 +282,7 @@ size_t LineText::FillRun(std::string_view text, char* first, size_t stride, bool
     for (size_t i = 0; i + kStep + kShort + 1 <= n;) {
       size_t found = 0;
       for (; i + kStep + kShort + 1 <= n && found <= kBatch; i += kStep) {
-        const unsigned m = scan::BreakMask<kWay, kBreak>(p + i), second = m & (m - 1);
+        const unsigned m = scan::BreakMask<scan::kBest, kBreak>(p + i), second = m & (m - 1);
         // A bit above the sixteen keeps the count of trailing zeros defined.
         at[found] = i + static_cast<size_t>(std::countr_zero(m | 1u << kStep));
         at[found + 1] = i + static_cast<size_t>(std::countr_zero(second | 1u << kStep));

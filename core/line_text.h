@@ -138,12 +138,13 @@ class LineText {
   // Takes s as the text of one that is empty and nobody hears of: a record
   // the store makes as it inserts lines.
   void Fill(std::string_view s, bool asRead);
-  // Fills empty texts so with the lines of text, cut at each break: the
-  // first at first, each next one stride bytes on (the texts are members of
-  // the store's records). Gives how many, one more than the breaks.
+  // Fills empty texts, that nobody hears of, with the lines of text cut at
+  // each break: the first at first, each next one stride bytes on (the texts
+  // are members of the store's records). Gives how many, one more than the
+  // breaks.
   static size_t FillLines(std::string_view text, scan::Break brk, LineText* first, size_t stride,
-                          bool asRead, scan::Way way = scan::kBest);
-  template <scan::Way kWay, scan::Break kBreak>
+                          bool asRead);
+  template <scan::Break kBreak>
   static size_t FillRun(std::string_view text, char* first, size_t stride, bool asRead);
   // Replaces n characters from pos by room for count of them, returning
   // where that room starts.
