@@ -345,7 +345,7 @@ LineStore::iterator LineStore::insert(const_iterator pos, size_t n, const LineRe
 LineStore::iterator LineStore::InsertLines(const_iterator pos, std::string_view text, bool asRead,
                                            const std::function<void(double)>& progress,
                                            scan::Break brk) {
-  const size_t n = (brk == scan::Break::CrLf ? scan::CountCrLf(text) : scan::CountLf(text)) + 1;
+  const size_t n = scan::CountBreaks(text, brk) + 1;
   if (watcher_ && !mute_)
     watcher_->Inserting(static_cast<int32_t>(pos.i_), static_cast<int32_t>(n));
   Busy busy;

@@ -9,21 +9,30 @@
 
 namespace scan {
 
-size_t CountCrLf(std::string_view text, Way way) {
+namespace {
+
+template <Break kBreak>
+size_t Count(std::string_view text, Way way) {
   const char* const p = text.data();
   const size_t n = text.size();
+  // A CR LF is looked for with the byte after the sixteen.
+  constexpr size_t kAfter = kBreak == Break::CrLf ? 1 : 0;
   size_t count = 0, i = 0;
 #if defined(__SSE2__)
   if (way == Way::Sse2) {
-    // Each pair found takes one from its byte's counter, which are added up
+    // Each break found takes one from its byte's counter, which are added up
     // before 255 steps could wrap them.
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-    while (i + 17 <= n) {
+    while (i + 16 + kAfter <= n) {
       __m128i counts = zero;
-      for (int step = 0; step < 255 && i + 17 <= n; ++step, i += 16) {
+      for (int step = 0; step < 255 && i + 16 + kAfter <= n; ++step, i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        counts = _mm_sub_epi8(counts, _mm_and_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(b, lf)));
+        __m128i found = _mm_cmpeq_epi8(a, kBreak == Break::CrLf ? cr : lf);
+        if constexpr (kBreak == Break::CrLf)
+          found = _mm_and_si128(
+              found,
+              _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), lf));
+        counts = _mm_sub_epi8(counts, found);
       }
       const __m128i sums = _mm_sad_epu8(counts, zero);
       count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
@@ -33,19 +42,15 @@ size_t CountCrLf(std::string_view text, Way way) {
 #else
   (void)way;
 #endif
-  for (; i + 1 < n; ++i) count += (p[i] == '\r') & (p[i + 1] == '\n');
+  for (; i + kAfter < n; ++i)
+    count += kBreak == Break::CrLf ? (p[i] == '\r') & (p[i + 1] == '\n') : p[i] == '\n';
   return count;
 }
 
-size_t CountLf(std::string_view text) {
-  // The compiler counts this loop sixteen bytes at a time on every machine.
-  size_t count = 0;
-  for (size_t i = 0; i < text.size();) {
-    uint8_t lfs = 0;
-    for (const size_t end = std::min(text.size(), i + 255); i < end; ++i) lfs += text[i] == '\n';
-    count += lfs;
-  }
-  return count;
+}  // namespace
+
+size_t CountBreaks(std::string_view text, Break b, Way way) {
+  return b == Break::CrLf ? Count<Break::CrLf>(text, way) : Count<Break::Lf>(text, way);
 }
 
 size_t SkipAscii(std::string_view text, size_t from, Way way) {

@@ -63,10 +63,8 @@ inline size_t LineEnd(std::string_view text, size_t begin, size_t at, Break b) {
   return b == Break::LfOrCrLf ? LineEnd<Break::LfOrCrLf>(text.data(), begin, at) : at;
 }
 
-// How many CR LF pairs text holds.
-size_t CountCrLf(std::string_view text, Way way = kBest);
-// How many LFs text holds.
-size_t CountLf(std::string_view text);
+// How many line breaks of the kind text holds.
+size_t CountBreaks(std::string_view text, Break b, Way way = kBest);
 // The first byte at or after from that is not ASCII; text.size() when none is.
 size_t SkipAscii(std::string_view text, size_t from, Way way = kBest);
 

@@ -51,9 +51,10 @@ TEST(TextScan, BothWaysFindWhatTheStandardLibraryFinds) {
     const size_t from = text.empty() ? 0 : rng() % text.size();
     for (const scan::Way way : kWays) {
       SCOPED_TRACE(testing::Message() << round << (way == scan::Way::Sse2 ? " sse2" : " portable"));
-      ASSERT_EQ(scan::CountCrLf(text, way), want.size() - 1);
-      ASSERT_EQ(scan::CountLf(text),
-                static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+      ASSERT_EQ(scan::CountBreaks(text, scan::Break::CrLf, way), want.size() - 1);
+      const auto lfs = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+      ASSERT_EQ(scan::CountBreaks(text, scan::Break::Lf, way), lfs);
+      ASSERT_EQ(scan::CountBreaks(text, scan::Break::LfOrCrLf, way), lfs);
       // The breaks in each sixteen bytes, as the chunks of a pass see them.
       for (size_t at = 0; at + 17 <= text.size(); ++at) {
         unsigned crlf = 0, lf = 0;
