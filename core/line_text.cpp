@@ -293,19 +293,17 @@ size_t LineText::FillRun(std::string_view text, char* first, size_t stride, bool
       for (size_t k = 0; k < found; ++k) {
         const auto size = static_cast<uint32_t>(scan::LineEnd<kBreak>(p, begin, at[k]) - begin);
         LineText& t = next();
-        if (size <= kShort) {
-          if (room + kShort > base + kChunkBytes) move();
-          std::memcpy(room, p + begin, kStep);
-          std::memcpy(room + kStep, p + begin + kStep, kStep);
+        if (size <= kPooledMax) {
+          const uint32_t bytes = SpanBytes(size);
+          if (room + std::max<size_t>(bytes, kShort) > base + kChunkBytes) move();
+          if (size <= kShort) {
+            std::memcpy(room, p + begin, kStep);
+            std::memcpy(room + kStep, p + begin + kStep, kStep);
+          } else {
+            std::memcpy(room, p + begin, size);
+          }
           t.span_ = chunk | static_cast<uint32_t>((room - base) / 4);
           live += size != 0;
-          room += SpanBytes(size);
-        } else if (size <= kPooledMax) {
-          const uint32_t bytes = SpanBytes(size);
-          if (room + bytes > base + kChunkBytes) move();
-          std::memcpy(room, p + begin, size);
-          t.span_ = chunk | static_cast<uint32_t>((room - base) / 4);
-          ++live;
           room += bytes;
         } else {
           t.Fill(text.substr(begin, size), asRead);  // a block of its own

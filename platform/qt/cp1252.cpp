@@ -100,21 +100,17 @@ struct Marked {
 
 template <scan::Way kWay>
 void Mark(const char* p, Marked& m) {
+  m.crlf = scan::BreakMask<kWay, scan::Break::CrLf>(p);
 #if defined(__SSE2__)
   if constexpr (kWay == scan::Way::Sse2) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    m.high = static_cast<unsigned>(_mm_movemask_epi8(a));
-    m.crlf = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-        _mm_cmpeq_epi8(a, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))));
+    m.high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
     return;
   }
 #endif
-  m.high = m.crlf = 0;
-  for (size_t k = 0; k < kChunk; ++k) {
+  m.high = 0;
+  for (size_t k = 0; k < kChunk; ++k)
     m.high |= unsigned{static_cast<unsigned char>(p[k]) >= 0x80} << k;
-    m.crlf |= unsigned{p[k] == '\r' && p[k + 1] == '\n'} << k;
-  }
 }
 
 // Units from i up to end (one more where a surrogate pair straddles it) as
